@@ -23,8 +23,11 @@ play() {
         }' "$rate" "$channels" "$seconds"
 }
 
+wave=$output.wav
+trap 'rm -f "$wave"' EXIT
+play >"$wave"
 case "$output" in
-    *.mp2) play | twolame --quiet "$@" - "$output" ;;
-    *.mp3) play | lame --quiet -t --resample "$rate" "$@" - "$output" ;;
+    *.mp2) twolame --quiet "$@" "$wave" "$output" ;;
+    *.mp3) lame --quiet -t --resample "$rate" "$@" "$wave" "$output" ;;
     *) echo "$output: the name must end in .mp2 or .mp3" >&2; exit 2 ;;
 esac
