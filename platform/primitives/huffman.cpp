@@ -79,6 +79,8 @@ void RefillBytewise(const HuffmanSource& source) {
     }
     state.plainBytes =
         source.marker != 0 ? 0 : CountPlainBytes(source.data + source.position, source.length - source.position);
+    // A fast refill can follow, and counts on 64 good bits.
+    if (state.plainBytes > 0) state.bits |= source.data[source.position] >> (state.bitCount - 56);
 }
 
 PrimitiveStatus HuffmanBitStateSize(int* size) {

@@ -32,11 +32,12 @@ PrimitiveStatus DecodeSequentialBlock(const HuffmanSource& source, int16_t* bloc
             return false;
         }
         if (symbol.IsEndOfBlock()) return false;
-        if (position + symbol.Run() + 1 >= kBlockSize) [[unlikely]] {
+        position += static_cast<unsigned>(symbol.Run()) + size_t{1};
+        if (position >= kBlockSize) [[unlikely]] {
+            position = kBlockSize - 1;
             status = reader.Fail(PrimitiveErrBadRun);
             return false;
         }
-        position += symbol.Run() + 1;
         block[kNaturalIndex[position]] = static_cast<int16_t>(value);
         return position != kBlockSize - 1;
     };
