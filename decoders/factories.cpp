@@ -2,6 +2,7 @@
 #include <new>
 
 #include "decoders/host_api.h"
+#include "decoders/mjpeg_video_decoder.h"
 #include "decoders/mpeg_audio_decoder.h"
 #include "decoders/mpeg_video_decoder.h"
 
@@ -14,6 +15,10 @@ Decoder* Create(int version) {
 }
 
 }  // namespace
+
+IMjpegVideoDecoder* CreateVideoDecoder_mjpeg(int version) {
+    return Create<CMjpegVideoDecoder>(version);
+}
 
 IMpegVideoDecoder* CreateVideoDecoder(int version) {
     return Create<CMpegVideoDecoder>(version);
