@@ -35,6 +35,7 @@ TEST_F(ModuleImage, ExportsItsEntryPointsAndNothingElse) {
     const std::set<std::string> expected = {
         "CreateAudioDecoder",
         "CreateVideoDecoder",
+        "CreateVideoDecoder_mjpeg",
     };
     EXPECT_EQ(names, expected);
     EXPECT_EQ(exports->NumberOfFunctions, expected.size());
