@@ -32,7 +32,7 @@ done
 
 # The Windows build compiles every product file, so its compile commands serve for all of them.
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")/include/c++
-sources decoders filters platform | grep '\.cpp$' | xargs -P "$(nproc)" -n 4 clang-tidy-14 --quiet -p build/windows \
+sources decoders filters jpeg platform | grep '\.cpp$' | xargs -P "$(nproc)" -n 4 clang-tidy-14 --quiet -p build/windows \
     --extra-arg=--target=x86_64-w64-mingw32 --extra-arg="-isystem$runtime" \
     --extra-arg="-isystem$runtime/x86_64-w64-mingw32" --extra-arg=-w --extra-arg=-fno-caret-diagnostics
 echo "Lint passed"
