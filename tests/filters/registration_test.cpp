@@ -234,21 +234,48 @@ int BlocksInAllHeaps() {
     return blocks;
 }
 
+// Without the graph manager, which under Wine leaks by itself.
+void UseEveryPartOfAFilter(const Stream& stream, REFCLSID pageId) {
+    RiggedAllocator allocator;
+    const ComPtr source = new OnePinFilter<TestSourcePin>;
+    const ComPtr sink = new OnePinFilter<SinkPin>;
+    const auto filter = CreateRegistered<IBaseFilter>(stream.filter);
+    const ComPtr<IPin> input = PinOf(filter.Get(), L"In");
+    const ComPtr<IPin> output = PinOf(filter.Get(), L"Out");
+    sink->pin.allocator = &allocator;
+    Require(source->pin.Offer(*stream.type.Get(), 1 << 18));
+    Require(source->pin.Connect(input.Get(), nullptr));
+    Require(output->Connect(&sink->pin, nullptr));
+    Query<IMediaSeeking>(output.Get());
+    allocator.attachToNext = ProposedTypes(output.Get()).at(0);
+
+    Require(filter->Run(0));
+    Require(source->Run(0));
+    stream.PushAll(source->pin);
+    EXPECT_FALSE(sink->pin.samples.empty());
+    filter->Stop();
+    source->Stop();
+    for (IPin* pin : std::initializer_list<IPin*>{&source->pin, input.Get(), output.Get(), &sink->pin}) {
+        EXPECT_EQ(pin->Disconnect(), S_OK);
+    }
+    CreateRegistered<IPropertyPage>(pageId);
+}
+
 TEST_F(Registration, LoadsPlaysAndUnloadsThroughComWithoutGrowing) {
     Register();
     const Apartment apartment;
-    const auto cycle = [](int times) {
-        for (int i = 0; i < times; ++i) {
-            PlayThroughRegisteredFilter(VideoStream(), MEDIASUBTYPE_RGB32);
-            PlayThroughRegisteredFilter(AudioStream(), MEDIASUBTYPE_PCM);
+    const auto blocksAfter = [](int cycles) {
+        for (int i = 0; i < cycles; ++i) {
+            UseEveryPartOfAFilter(VideoStream(), kVideoPage);
+            UseEveryPartOfAFilter(AudioStream(), kAudioPage);
             CoFreeUnusedLibrariesEx(0, 0);
             EXPECT_FALSE(GetModuleHandleW(L"velqfilters.dll"));
         }
         return BlocksInAllHeaps();
     };
     constexpr int kCycles = 20;
-    const int warm = cycle(3);
-    EXPECT_LT(cycle(kCycles) - warm, kCycles);  // A leak would be at least a block a cycle.
+    const int warm = blocksAfter(3);
+    EXPECT_LT(blocksAfter(kCycles) - warm, kCycles / 2);  // A leak would be at least a block a cycle.
 }
 
 }  // namespace
