@@ -1,5 +1,5 @@
 # A few lines over the CMake presets. Every target installs the packages that it lacks.
-.PHONY: dll test test-native test-windows lint clean
+.PHONY: dll demo test test-native test-windows lint bench fuzz fuzz-coverage fuzz-valgrind clean
 
 # $(call build,PRESET[,TARGETS])
 build = { test -f build/$(1)/build.ninja || cmake --preset $(1); } && cmake --build --preset $(1) $(if $(2),--target $(2))
@@ -7,7 +7,11 @@ build = { test -f build/$(1)/build.ninja || cmake --preset $(1); } && cmake --bu
 dll: packages-build
 	$(call build,windows,velqfilters)
 
-test: lint test-native test-windows
+demo: dll packages-demo
+	$(call build,windows,examples)
+	scripts/with-wine.sh scripts/demo.sh
+
+test: lint test-native test-windows demo
 
 test-native: packages-test
 	$(call build,sanitize)
@@ -19,6 +23,20 @@ test-windows: dll packages-test
 
 lint: dll packages-lint
 	scripts/lint.sh
+
+# make fuzz [FUZZ_SECONDS=1200] [FUZZ_TARGETS="mpeg_video mpeg_audio"]
+FUZZ_SECONDS ?= 60
+fuzz: packages-fuzz
+	$(call build,fuzz,fuzzers)
+	scripts/fuzz.sh run $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+fuzz-coverage: packages-fuzz
+	$(call build,coverage,fuzzers)
+	scripts/fuzz.sh coverage $(FUZZ_TARGETS)
+
+fuzz-valgrind: packages-fuzz
+	$(call build,native,fuzzers)
+	scripts/fuzz.sh valgrind $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

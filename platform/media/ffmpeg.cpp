@@ -91,8 +91,11 @@ MediaStatus FfmpegDecoder::Decode(std::span<const uint8_t> packet) {
     // libavcodec reads a padded copy of a packet that it does not own, so it touches nothing outside these bytes.
     m_packet->data = const_cast<uint8_t*>(packet.data());
     m_packet->size = static_cast<int>(packet.size());
-    MEDIA_TRY(StatusOf(avcodec_send_packet(m_context.get(), m_packet.get())));
-    return StatusOf(avcodec_receive_frame(m_context.get(), m_frame.get()));
+    const int sent = avcodec_send_packet(m_context.get(), m_packet.get());
+
+    // Also after a failure: short of memory, libavcodec can report one and still keep a frame, which would block it.
+    const int received = avcodec_receive_frame(m_context.get(), m_frame.get());
+    return StatusOf(sent < 0 && received < 0 ? sent : received);
 }
 
 void FfmpegDecoder::Flush() {

@@ -38,6 +38,9 @@ private:
 
 // DECODER_FACTORY(CreateVideoDecoder) is a pointer to that function.
 #define DECODER_FACTORY(name) DecoderModule::Shared().Export<decltype(name)>(#name)
+
+// Like NEW_DECODER, from a module that the caller has loaded.
+#define NEW_DECODER_OF(module, name) ComPtr((module).Export<decltype(name)>(#name)(DECODER_INTERFACE_VERSION))
 #else
 #define DECODER_FACTORY(name) (&name)
 #endif
