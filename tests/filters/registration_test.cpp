@@ -190,6 +190,21 @@ TEST_F(Registration, LetsTheGraphManagerFindTheDecoders) {
     PlayThroughRegisteredFilter(AudioStream(), MEDIASUBTYPE_PCM);
 }
 
+TEST_F(Registration, LetsTheGraphManagerRenderToAWindow) {
+    Register();
+    const Apartment apartment;
+    Graph graph;
+    graph.Offer(VideoStream().type);
+    ASSERT_EQ(graph.builder->Render(&graph.source), S_OK);
+    graph.Run();
+    VideoStream().PushAll(graph.source);
+    graph.Finish();
+    long width = 0;
+    long height = 0;
+    EXPECT_EQ(Query<IBasicVideo>(graph.builder.Get(), IID_IBasicVideo)->GetVideoSize(&width, &height), S_OK);
+    EXPECT_EQ(std::pair(width, height), std::pair(352L, 240L));
+}
+
 // Closes the property frame of this thread once its page is up, and notes the link on that page.
 std::wstring g_linkInFrame;
 BOOL CALLBACK NoteLink(HWND control, LPARAM) {
