@@ -33,9 +33,8 @@ TEST_F(ModuleImage, ExportsItsEntryPointsAndNothingElse) {
         names.insert(At<char>(At<DWORD>(exports->AddressOfNames)[index]));
     }
     const std::set<std::string> expected = {
-        "CreateAudioDecoder",
-        "CreateVideoDecoder",
-        "CreateVideoDecoder_mjpeg",
+        "CreateAudioDecoder", "CreateVideoDecoder", "CreateVideoDecoder_mjpeg", "DllCanUnloadNow",
+        "DllGetClassObject",  "DllRegisterServer",  "DllUnregisterServer",
     };
     EXPECT_EQ(names, expected);
     EXPECT_EQ(exports->NumberOfFunctions, expected.size());
