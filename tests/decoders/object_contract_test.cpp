@@ -12,7 +12,7 @@ namespace {
 struct MjpegVideo {
     static auto Create(int version) { return DECODER_FACTORY(CreateVideoDecoder_mjpeg)(version); }
     static constexpr IID kOwn = {0xF86F61DF, 0x5C6B, 0x458C, {0xB6, 0xB3, 0x4C, 0xC0, 0x02, 0x46, 0xC0, 0xA2}};
-    static constexpr IID kForeign = IID_IMpegAudioDecoder;
+    static constexpr IID kForeign = IID_IMpegAudioDecoder_;
 };
 
 struct MpegVideo {
