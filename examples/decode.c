@@ -1,5 +1,6 @@
 /* The least host of velqfilters.dll: decodes one elementary stream.
  *
+ *   decode mjpeg FRAMES.mjpeg LAST_PICTURE.bmp     one JPEG image, or several one after another
  *   decode video CLIP.m1v LAST_PICTURE.bmp
  *   decode audio TUNE.mp2 SOUND.wav
  */
@@ -27,7 +28,7 @@ static void* CreateDecoder(const char* factoryName) {
     return decoder;
 }
 
-/* Replaces the file's contents by an RGB24 picture. The decoder pads rows further than the four bytes of a BMP. */
+/* Replaces the file's contents by an RGB24 picture. */
 static void WriteBitmap(FILE* out, const FrameDesc* frame) {
     const DWORD rowBytes = (3 * frame->width[0] + 3) & ~3;
     const DWORD start = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
@@ -42,8 +43,48 @@ static void WriteBitmap(FILE* out, const FrameDesc* frame) {
     fwrite(&file, sizeof file, 1, out);
     fwrite(&info, sizeof info, 1, out);
     for (int row = frame->height[0] - 1; row >= 0; --row) {
-        fwrite(frame->plane[0] + (size_t)row * frame->pitch[0], rowBytes, 1, out);
+        fwrite(frame->plane[0] + (size_t)row * frame->pitch[0], 3, frame->width[0], out);
+        fwrite("\0\0", 1, rowBytes - 3 * frame->width[0], out);
     }
+}
+
+/* Cutting the stream into frames is a container's job. Here they are found by their markers, and so is their size. */
+static long MeasureJpeg(const BYTE* data, long size, VideoInitDesc* desc) {
+    for (long at = 0; at + 1 < size; ++at) {
+        const BYTE* marker = data + at;
+        if (marker[0] != 0xFF) continue;
+        if (marker[1] == 0xD9) return at + 2;
+        const int hasLength = marker[1] >= 0xC0 && marker[1] != 0xFF && (marker[1] < 0xD0 || marker[1] > 0xD8);
+        if (!hasLength || at + 9 > size) continue;
+        if (marker[1] <= 0xC3) *desc = (VideoInitDesc){marker[7] << 8 | marker[8], marker[5] << 8 | marker[6]};
+        at += 1 + (marker[2] << 8 | marker[3]);
+    }
+    return 0;
+}
+
+static void DecodeMjpeg(FILE* in, FILE* out) {
+    fseek(in, 0, SEEK_END);
+    const long size = ftell(in);
+    BYTE* data = malloc(size);
+    rewind(in);
+    Require(data != NULL && fread(data, size, 1, in) == 1, "cannot read the input");
+
+    IMjpegVideoDecoder* decoder = CreateDecoder("CreateVideoDecoder_mjpeg");
+    decoder->lpVtbl->AddRef(decoder);
+    VideoInitDesc desc = {0, 0};
+    int pictures = 0;
+    for (long at = 0, length; (length = MeasureJpeg(data + at, size - at, &desc)) > 0; at += length, ++pictures) {
+        FrameDesc frame = {.color = FrameColorRGB24};
+        decoder->lpVtbl->Init(decoder, &desc);
+        Require(decoder->lpVtbl->Decode(decoder, data + at, length, &frame) == 0, "a frame cannot be decoded");
+        Require(frame.pitch[0] == 3 * desc.width, "a BMP cannot hold samples of more than 8 bits");
+        WriteBitmap(out, &frame);
+    }
+    decoder->lpVtbl->Close(decoder);
+    decoder->lpVtbl->Release(decoder);
+    free(data);
+    Require(pictures > 0, "the input holds no JPEG image");
+    printf("Decoded %d frames of %d x %d\n", pictures, desc.width, desc.height);
 }
 
 static void DecodeVideo(FILE* in, FILE* out) {
@@ -128,9 +169,10 @@ static void DecodeAudio(FILE* in, FILE* out) {
 }
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: decode video CLIP.m1v LAST_PICTURE.bmp | decode audio TUNE.mp2 SOUND.wav";
+    const char* usage = "usage: decode mjpeg|video INPUT LAST_PICTURE.bmp, or decode audio INPUT SOUND.wav";
     Require(argc == 4, usage);
     void (*decode)(FILE*, FILE*) = NULL;
+    if (strcmp(argv[1], "mjpeg") == 0) decode = DecodeMjpeg;
     if (strcmp(argv[1], "video") == 0) decode = DecodeVideo;
     if (strcmp(argv[1], "audio") == 0) decode = DecodeAudio;
     Require(decode != NULL, usage);

@@ -11,6 +11,8 @@ WINEPREFIX=$(realpath -m "$(dirname "$0")/../build/wine")
 export WINEPREFIX WINEDEBUG=${WINEDEBUG:--all}
 # Without the first two the first boot asks to download them; without the last a crash waits in a dialog.
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d'
+# Nothing is played aloud, and looking for a sound card that is not there is noisy.
+WINEDLLOVERRIDES+=';winealsa.drv,winepulse.drv=d'
 
 stop_wine() {
     wineserver --kill || true

@@ -9,9 +9,8 @@ namespace {
 
 TEST(ModuleImage, ExportsItsEntryPointsAndNothingElse) {
     const std::set<std::string> expected = {
-        "CreateAudioDecoder",
-        "CreateVideoDecoder",
-        "CreateVideoDecoder_mjpeg",
+        "CreateAudioDecoder", "CreateVideoDecoder", "CreateVideoDecoder_mjpeg", "DllCanUnloadNow",
+        "DllGetClassObject",  "DllRegisterServer",  "DllUnregisterServer",
     };
     EXPECT_EQ(ListExports(DecoderModule()), expected);
 }

@@ -20,6 +20,23 @@ struct Workload {
     Decode decode;
 };
 
+Workload MjpegVideo(const std::string& name) {
+    const Bytes reference = ReadMedia(name + ".ppm");
+    return {ReadMedia(name + ".jpg"),
+            [reference](const DecoderModule& module, const BYTE* data, int size) -> std::string {
+                const auto decoder = NEW_DECODER_OF(module, CreateVideoDecoder_mjpeg);
+                const VideoInitDesc desc = {331, 203};
+                FrameDesc frame = {};
+                if (decoder->Init(&desc) != S_OK || decoder->Decode(data, size, &frame) != S_OK) return "no picture";
+                const int count = frame.pitch[0] * frame.height[0];
+                const uint8_t* rgb = reference.data() + reference.size() - count;
+                for (int i = 0; i < count; ++i) {
+                    if (std::abs(frame.plane[0][i] - rgb[i + 2 - 2 * (i % 3)]) > 3) return "a wrong pixel";
+                }
+                return {};
+            }};
+}
+
 Workload MpegVideo() {
     const Clip clip = LoadClipAs("48x32_ipb.m1v", 45, 31);
     return {clip.stream, [clip](const DecoderModule& module, const BYTE* data, int size) -> std::string {
@@ -59,6 +76,8 @@ struct ObjectKind {
 };
 
 const ObjectKind kKinds[] = {
+    {"MjpegSequential", [] { return MjpegVideo("422_restart_rows"); }},
+    {"MjpegProgressive", [] { return MjpegVideo("progressive_finest"); }},
     {"MpegVideo", MpegVideo},
     {"MpegAudio", MpegAudio},
 };

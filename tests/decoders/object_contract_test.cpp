@@ -9,6 +9,12 @@
 
 namespace {
 
+struct MjpegVideo {
+    static auto Create(int version) { return DECODER_FACTORY(CreateVideoDecoder_mjpeg)(version); }
+    static constexpr IID kOwn = {0xF86F61DF, 0x5C6B, 0x458C, {0xB6, 0xB3, 0x4C, 0xC0, 0x02, 0x46, 0xC0, 0xA2}};
+    static constexpr IID kForeign = IID_IMpegAudioDecoder_;
+};
+
 struct MpegVideo {
     static auto Create(int version) { return DECODER_FACTORY(CreateVideoDecoder)(version); }
     static constexpr IID kOwn = {0xC6EC3283, 0x76D5, 0x4487, {0x84, 0x70, 0xC9, 0x35, 0x94, 0xDE, 0xEF, 0x32}};
@@ -23,7 +29,7 @@ struct MpegAudio {
 
 template <class Kind>
 class DecoderObject : public testing::Test {};
-using Kinds = testing::Types<MpegVideo, MpegAudio>;
+using Kinds = testing::Types<MjpegVideo, MpegVideo, MpegAudio>;
 TYPED_TEST_SUITE(DecoderObject, Kinds, );
 
 // The way a C host calls: through the table, with no C++ type that the object would have to have.

@@ -11,7 +11,7 @@
 // The DLL, loaded for as long as this lives. Failures throw, which fails the test.
 class DecoderModule {
 public:
-    DecoderModule() : m_module(LoadLibraryW(L"velqfilters.dll")) {
+    explicit DecoderModule(const wchar_t* path = L"velqfilters.dll") : m_module(LoadLibraryW(path)) {
         if (!m_module) throw std::runtime_error("cannot load velqfilters.dll");
     }
     DecoderModule(const DecoderModule&) = delete;

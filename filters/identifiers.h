@@ -1,0 +1,17 @@
+// The module's COM classes, and the compressed media that its filters take.
+#pragma once
+
+#include "platform/dshow/media_type.h"
+
+inline constexpr CLSID CLSID_MpegVideoFilter = {
+    0x89C4B786, 0xA490, 0x4A3E, {0xAA, 0x70, 0xE6, 0xA8, 0xC6, 0x1D, 0x36, 0x89}};
+inline constexpr CLSID CLSID_MpegVideoPage = {
+    0xA1C6833E, 0xA3EC, 0x4397, {0x9F, 0xA9, 0x15, 0x17, 0x92, 0xF3, 0x40, 0x8F}};
+inline constexpr CLSID CLSID_MpegAudioFilter = {
+    0xE2E7539A, 0xCECF, 0x4A6A, {0xB1, 0x87, 0x93, 0x99, 0x43, 0xEC, 0xEF, 0x05}};
+inline constexpr CLSID CLSID_MpegAudioPage = {
+    0xF4F5C9E9, 0xCFCC, 0x4C65, {0xA8, 0xBD, 0x04, 0x23, 0xA3, 0x38, 0xF1, 0x88}};
+
+inline constexpr GUID kSubtypeMpeg = SubtypeOf(MAKEFOURCC('M', 'P', 'E', 'G'));
+inline constexpr GUID kSubtypeMpg1 = SubtypeOf(MAKEFOURCC('M', 'P', 'G', '1'));
+inline constexpr GUID kSubtypeMpegAudio = SubtypeOf(0x50);  // WAVE_FORMAT_MPEG
