@@ -1,7 +1,5 @@
 // Any stream, in any runs and with any room for PCM, gives frames or errors; and a good stream then decodes on the
 // same object.
-#include <memory>
-
 #include "fuzz/mpeg_plan.h"
 #include "tests/support/decoder_module.h"
 
@@ -9,21 +7,25 @@ namespace {
 
 constexpr int kInputBound = 36864;
 constexpr int kLargestFrame = 4608;
+constexpr int kRoomStep = 24;
+constexpr int kMostRoom = 255 * kRoomStep;
 
 // One call with `run`, then calls without input for as long as they give frames. Returns how many came out.
 int Feed(IMpegAudioDecoder& decoder, const Bytes& run, int room) {
-    const std::unique_ptr<BYTE[]> pcm(new BYTE[room]);
+    // The room ends where the block does, so that a write past it is seen.
+    BYTE block[kMostRoom];
+    BYTE* const pcm = block + kMostRoom - room;
     int frames = 0;
     for (const BYTE* data = run.data();; data = nullptr, ++frames) {
         int bytes = room;
-        const HRESULT result = decoder.Decode(data, static_cast<int>(run.size()), pcm.get(), &bytes);
+        const HRESULT result = decoder.Decode(data, static_cast<int>(run.size()), pcm, &bytes);
         if (result != S_OK) {
             FUZZ_CHECK(result == S_FALSE || result == E_FAIL);
             FUZZ_CHECK(bytes == 0 || (result == E_FAIL && data && bytes == room));
             return frames;
         }
         FUZZ_CHECK(bytes > 0 && bytes <= room && bytes % 384 == 0);
-        ReadEveryByte(pcm.get(), bytes);
+        ReadEveryByte(pcm, bytes);
     }
 }
 
@@ -38,7 +40,7 @@ int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     for (size_t turn = 0; !input.Empty(); ++turn) {
         const MpegPlan::Call call = plan.calls[turn % plan.calls.size()];
-        Feed(*decoder.Get(), input.TakeRun(RunLength(call.runLength)), 24 * call.output);
+        Feed(*decoder.Get(), input.TakeRun(RunLength(call.runLength)), kRoomStep * call.output);
     }
 
     // Twelve frames of 288 bytes. A frame that the stream has left open may swallow some, and an open tag all.

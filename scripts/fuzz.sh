@@ -16,8 +16,11 @@ find_inputs() {
 
 run() {
     mkdir -p findings
-    "./$1_fuzzer" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 -artifact_prefix="findings/$1-" \
-        "${inputs[@]}" >"$1.log" 2>&1 || { tail -n 60 "$1.log"; return 1; }
+    # Left to its defaults, ASan spends most of the time giving pages back to the system and fetching them again.
+    ASAN_OPTIONS=quarantine_size_mb=16:allocator_release_to_os_interval_ms=-1:malloc_context_size=8 \
+        "./$1_fuzzer" -max_total_time="$seconds" -timeout=20 -purge_allocator_interval=-1 -print_final_stats=1 \
+        -artifact_prefix="findings/$1-" "${inputs[@]}" >"$1.log" 2>&1 ||
+        { tail -n 60 "$1.log"; return 1; }
     echo "$1: $(grep -E '^#[0-9]+\s+DONE' "$1.log")"
 }
 

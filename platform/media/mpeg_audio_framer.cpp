@@ -68,20 +68,22 @@ MpegAudioFramer::Verdict MpegAudioFramer::ExamineTag(std::span<const uint8_t> by
 MpegAudioFramer::Verdict MpegAudioFramer::ExamineFrame(std::span<const uint8_t> bytes,
                                                        const MpegAudioHeader& header) const {
     const size_t length = header.FrameBytes();
-    if (bytes.size() < length) return Verdict::kNeedInput;
-
     const bool believed = m_frameIsDue || RepeatsPrevious(header);
+    if (bytes.size() < length) {
+        // True frames must not wait for the end of a false one that would cover them.
+        return !believed && HoldsAnotherFrame(bytes, header) ? Verdict::kJunk : Verdict::kNeedInput;
+    }
     if (bytes.size() < length + MpegAudioHeader::kBytes) {
         const bool endsItsRun = bytes.size() == length && !m_waited;
         return believed || endsItsRun ? Verdict::kFrame : Verdict::kNeedInput;
     }
     if (HasSuccessor(bytes, header)) return Verdict::kFrame;
-    return believed && !IsCutShort(bytes, header) ? Verdict::kFrame : Verdict::kJunk;
+    return believed && !HoldsAnotherFrame(bytes, header) ? Verdict::kFrame : Verdict::kJunk;
 }
 
-// Tells a frame that has lost its end, and so holds the start of the next, from a whole one that junk follows.
-bool MpegAudioFramer::IsCutShort(std::span<const uint8_t> bytes, const MpegAudioHeader& header) const {
-    for (size_t at = 1, length = header.FrameBytes(); at < length; ++at) {
+// Tells a false frame, or one that has lost its end, from a whole one that junk follows.
+bool MpegAudioFramer::HoldsAnotherFrame(std::span<const uint8_t> bytes, const MpegAudioHeader& header) const {
+    for (size_t at = 1, length = std::min(header.FrameBytes(), bytes.size()); at < length; ++at) {
         const std::span rest = bytes.subspan(at);
         const auto inner = MpegAudioHeader::Parse(rest);
         if (inner && (inner->Repeats(header) || RepeatsPrevious(*inner) || HasSuccessor(rest, *inner))) return true;

@@ -27,7 +27,7 @@ private:
     Verdict Examine(std::span<const uint8_t> bytes);
     Verdict ExamineTag(std::span<const uint8_t> bytes);
     Verdict ExamineFrame(std::span<const uint8_t> bytes, const MpegAudioHeader& header) const;
-    bool IsCutShort(std::span<const uint8_t> bytes, const MpegAudioHeader& header) const;
+    bool HoldsAnotherFrame(std::span<const uint8_t> bytes, const MpegAudioHeader& header) const;
     bool RepeatsPrevious(const MpegAudioHeader& header) const { return m_previous && header.Repeats(*m_previous); }
 
     std::optional<MpegAudioHeader> m_previous;

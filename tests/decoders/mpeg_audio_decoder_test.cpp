@@ -37,7 +37,7 @@ TEST(MpegAudio, GivesAFrameInTheCallThatCompletesIt) {
     for (const Bytes& frame : frames) {
         EXPECT_EQ(host.Decode(Slice(frame, 0, kFrameBytes - 1)), S_FALSE);
         EXPECT_EQ(host.Decode(Tail(frame, 1)), S_OK);
-        EXPECT_EQ(host.Decode(Bytes(7, 0xFF)), S_FALSE);
+        EXPECT_EQ(host.Decode({0xAA, 0xFF, 0xFD, 0xE8, 0x00}), S_FALSE);  // Junk, with the header of a longer frame.
     }
     ASSERT_EQ(host.Init(), S_OK);
     EXPECT_EQ(host.Decode(Join({Bytes(7, 0xAA), frames[0]})), S_OK);

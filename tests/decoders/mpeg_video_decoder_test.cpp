@@ -124,6 +124,14 @@ TEST(MpegVideo, ResizesAStreamOfAnotherSize) {
     }
 }
 
+TEST(MpegVideo, ResizesTheLargestPictureToTheSmallest) {
+    Bytes picture = FirstPicture(LoadClip("352x240_ip.m1v"));
+    std::fill_n(&picture[4], 3, 0xFF);  // 4095 x 4095, of which the decoder conceals nearly all
+    VideoHost host;
+    ASSERT_EQ(host.Init(1, 1), S_OK);
+    EXPECT_EQ(host.Decode(picture, FrameColorRGB24), S_OK);
+}
+
 TEST(MpegVideo, FollowsAChangeOfSizeWithoutAnEndCode) {
     const Clip small = LoadClip("48x32_ipb.m1v");
     const Clip large = LoadClip("350x238_ipb.m1v");
