@@ -24,6 +24,11 @@ test-windows: dll packages-test
 lint: dll packages-lint
 	scripts/lint.sh
 
+# make bench [BENCH=mjpeg|mpeg]
+bench: dll packages-test
+	$(call build,windows,bench)
+	scripts/with-wine.sh env --chdir build/windows wine bench.exe $(BENCH)
+
 # make fuzz [FUZZ_SECONDS=1200] [FUZZ_TARGETS="mpeg_video mpeg_audio"]
 FUZZ_SECONDS ?= 60
 fuzz: packages-fuzz

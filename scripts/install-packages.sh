@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of one group that are missing. Does nothing, and needs no rights, when none is.
-#   install-packages.sh build|demo|test|lint|bench|fuzz
+#   install-packages.sh build|demo|test|lint|fuzz
 set -euo pipefail
 
 build=(cmake ninja-build make g++ g++-mingw-w64-x86-64-posix nasm xz-utils patch dpkg-dev)
@@ -9,11 +9,11 @@ test=(googletest mpeg2dec lame mpg123 libturbojpeg0-dev)
 
 case "${1:-}" in
     build) wanted=("${build[@]}") ;;
-    demo | bench) wanted=("${build[@]}" "${demo[@]}") ;;
+    demo) wanted=("${build[@]}" "${demo[@]}") ;;
     test) wanted=("${build[@]}" "${demo[@]}" "${test[@]}") ;;
     lint) wanted=(clang-format-14 clang-tidy-14 shellcheck) ;;
     fuzz) wanted=("${build[@]}" "${demo[@]}" "${test[@]}" clang-14 libclang-rt-14-dev llvm-14 valgrind) ;;
-    *) echo "usage: $0 build|demo|test|lint|bench|fuzz" >&2; exit 2 ;;
+    *) echo "usage: $0 build|demo|test|lint|fuzz" >&2; exit 2 ;;
 esac
 
 missing=()
