@@ -27,7 +27,10 @@ MediaStatus VideoResizing::Prepare(PictureSize from, PictureSize to) {
     if (av_frame_get_buffer(m_result.get(), kWidestVector) < 0) return MediaErrOutOfMemory;
     std::memset(m_result->buf[0]->data, 0, m_result->buf[0]->size);
 
-    m_scaler = CreateScaler(from, to, AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND);
+    // libswscale would do a very steep reduction in two steps, and read memory between them that it never wrote.
+    constexpr int kSteepestFiltered = 32;
+    const bool steep = from.width > kSteepestFiltered * to.width || from.height > kSteepestFiltered * to.height;
+    m_scaler = CreateScaler(from, to, AV_PIX_FMT_YUV420P, (steep ? SWS_POINT : SWS_BILINEAR) | SWS_ACCURATE_RND);
     m_from = from;
     m_to = to;
     return m_scaler ? MediaOk : MediaErrOutOfMemory;
