@@ -39,8 +39,10 @@ TEST(JpegInputWindow, GivesBackTheCoefficientsOfTheLongestBlocks) {
     std::vector<Coefficients> blocks(600);
     for (size_t i = 0; i < blocks.size(); ++i) {
         for (int16_t& value : blocks[i]) {
-            const int16_t any = static_cast<int16_t>(static_cast<int16_t>(random() | 1) >> random() % 16);
-            value = static_cast<int16_t>(i % 3 == 0 ? 32767 : random() % (1 + i % 20) == 0 ? any : 0);
+            // In turns: all ones, large values only, and values of any size with gaps between them.
+            const int any = static_cast<int16_t>(random() | 1);
+            const int sparse = random() % (1 + i % 20) == 0 ? any >> random() % 16 : 0;
+            value = static_cast<int16_t>(i % 3 == 0 ? 32767 : i % 3 == 1 ? any : sparse);
         }
         blocks[i][0] /= 2;
     }
