@@ -3,6 +3,7 @@
 #   fuzz.sh run SECONDS [TARGETS...]   fuzzes them side by side; corpora, logs and findings stay in build/fuzz/
 #   fuzz.sh coverage [TARGETS...]      reports the lines of the product that their seeds and corpora reach
 #   fuzz.sh valgrind [TARGETS...]      replays seeds and corpora under valgrind, which sees uninitialised output
+# shellcheck disable=SC2317  # The commands are called by name.
 set -euo pipefail
 root=$(realpath "$(dirname "$0")/..")
 corpora=$root/build/fuzz/corpus
