@@ -38,7 +38,8 @@ void CJpegDecoder::Reset() {
     m_spectralStart = m_spectralEnd = m_approxLow = m_approxHigh = 0;
     m_dcScansDone = m_componentsDone = m_initialized = m_marker = 0;
 
-    m_coefBuffer.Free();
+    m_spareCoefBuffer.Free();
+    m_spareCoefBuffer.Swap(m_coefBuffer);
     m_buffersWholeImage = false;
     m_bufferedMcuRows = m_blocksPerMcu = 0;
 
@@ -67,6 +68,7 @@ JpegStatus CJpegDecoder::Clean() {
         m_acTables[slot].Clear();
     }
     m_coefBuffer.Free();
+    m_spareCoefBuffer.Free();
     m_huffmanState.m_pState.Free();
     return JpegOk;
 }

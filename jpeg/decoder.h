@@ -174,6 +174,7 @@ private:
     JpegStatus CheckFrame();
     JpegStatus CheckDestination();
     JpegStatus AllocateRowBuffers(CJpegColorComponent& component);
+    JpegStatus AllocateCoefficients();
 
     // decoding_driver.cpp
     JpegStatus DecodeScan();
@@ -234,4 +235,9 @@ private:
     // planar_store.cpp
     JpegStatus StorePlanarMcuRow(int row);
     int PlanarWidth(const CJpegColorComponent& component) const;
+
+    // The last image's m_coefBuffer, from Reset until the next image takes it over or releases it. Megabytes that go
+    // back to the system come back a page fault at a time, and that can cost more than decoding into them.
+    AlignedBlock<int16_t> m_spareCoefBuffer;
+    int64_t m_coefBufferBytes = 0;  // of whichever of the two there is
 };

@@ -47,13 +47,7 @@ JpegStatus CJpegDecoder::InitDecoding() {
     for (CJpegColorComponent& component : Components()) {
         JPEG_TRY(AllocateRowBuffers(component));
     }
-
-    // Zeros, because progressive scans add to them, and a scan of one component leaves out the blocks beyond its edge.
-    m_buffersWholeImage = m_jpegMode == JpegModeProgressive || !IsInterleavedScan();
-    const int64_t perMcu = m_jpegMode == JpegModeLossless ? m_blocksPerMcu : CoefficientsPerMcu();
-    const int64_t bytes = 2 * perMcu * m_numMcuX * (m_buffersWholeImage ? m_numMcuY : m_bufferedMcuRows);
-    if (!m_coefBuffer.Allocate(bytes)) return JpegErrOutOfMemory;
-    ZeroBytes(m_coefBuffer, bytes);
+    JPEG_TRY(AllocateCoefficients());
 
     int stateSize;
     JPEG_TRY(FromPrimitive(HuffmanBitStateSize(&stateSize)));
@@ -124,5 +118,21 @@ JpegStatus CJpegDecoder::AllocateRowBuffers(CJpegColorComponent& component) {
     // Counts are read also for the empty blocks that stand in for damaged ones, where any count will do.
     JPEG_TRY(component.m_blockCoefCounts.Allocate(component.m_blocksPerMcuRow * m_bufferedMcuRows));
     ZeroBytes(component.m_blockCoefCounts.m_pBlock, component.m_blockCoefCounts.m_blockSize);
+    return JpegOk;
+}
+
+JpegStatus CJpegDecoder::AllocateCoefficients() {
+    m_buffersWholeImage = m_jpegMode == JpegModeProgressive || !IsInterleavedScan();
+    const int64_t perMcu = m_jpegMode == JpegModeLossless ? m_blocksPerMcu : CoefficientsPerMcu();
+    const int64_t bytes = 2 * perMcu * m_numMcuX * (m_buffersWholeImage ? m_numMcuY : m_bufferedMcuRows);
+
+    m_coefBuffer.Free();
+    if (bytes == m_coefBufferBytes) m_coefBuffer.Swap(m_spareCoefBuffer);
+    m_spareCoefBuffer.Free();
+    m_coefBufferBytes = bytes;
+    if (!m_coefBuffer && !m_coefBuffer.Allocate(bytes)) return JpegErrOutOfMemory;
+
+    // Progressive scans add to what is there, and a scan of one component leaves out the blocks beyond its edge.
+    ZeroBytes(m_coefBuffer, bytes);
     return JpegOk;
 }

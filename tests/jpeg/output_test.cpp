@@ -162,6 +162,13 @@ TEST(JpegOutput, NothingOfAnEarlierFrameReachesALaterOne) {
     ASSERT_EQ(DecodeJpeg(decoder, ReadMedia("small_420.jpg"), {.planar = true}).status, JpegOk);
     const Bytes lossless = JpegWriter({.marker = kSof3}).Headers().LosslessScan().End();
     EXPECT_EQ(DecodeJpeg(decoder, lossless, {}), DecodeJpeg(lossless, {}));
+
+    // Frames of one size take over each other's coefficient buffer.
+    for (const char* name :
+         {"small_progressive.jpg", "small_progressive_wide_tables.jpg", "small_separate_scans.jpg"}) {
+        const JpegRequest request = {.color = JpegColorBgr};
+        EXPECT_EQ(DecodeJpeg(decoder, ReadMedia(name), request), DecodeJpeg(ReadMedia(name), request)) << name;
+    }
 }
 
 TEST(JpegOutput, RefusesSettingsThatDoNotFitTheFrame) {

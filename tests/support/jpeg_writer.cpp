@@ -75,6 +75,8 @@ Bytes WithPrefix(const Bytes& stream, const Bytes& prefix) {
     return Join({Slice(stream, 0, 2), prefix, Slice(stream, 2)});
 }
 
+JpegWriter::JpegWriter(const FramePlan& plan) : m_plan(plan), m_bytes{0xFF, kSoi} {}
+
 JpegWriter& JpegWriter::Raw(const Bytes& bytes) {
     m_bytes = Join({m_bytes, bytes});
     return *this;

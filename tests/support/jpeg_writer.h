@@ -47,7 +47,7 @@ class JpegWriter {
 public:
     using BlockSource = std::function<Coefficients(int component, int column, int row)>;
 
-    explicit JpegWriter(const FramePlan& plan) : m_plan(plan) {}
+    explicit JpegWriter(const FramePlan& plan);
 
     JpegWriter& Raw(const Bytes& bytes);
     JpegWriter& Jfif();
@@ -83,7 +83,7 @@ private:
     void PadToByte();
 
     FramePlan m_plan;
-    Bytes m_bytes = {0xFF, kSoi};
+    Bytes m_bytes;
     std::array<Code, 256> m_codes[2];
     int m_step = 1;
     int m_restartInterval = 0;
