@@ -24,7 +24,7 @@ public:
 
 // Turns each JPEG image of a Motion-JPEG stream into a BGR or BGRA picture. A frame may leave out tables that an
 // earlier one has defined.
-class CMjpegVideoDecoder final : public CDecoderObject<IMjpegVideoDecoder, IID_IMjpegVideoDecoder, CJpegDecoder> {
+class CMjpegVideoDecoder final : public CDecoderObject<IMjpegVideoDecoder, IID_VelqMjpegVideoDecoder, CJpegDecoder> {
 public:
     HRESULT STDMETHODCALLTYPE Init(const VideoInitDesc* desc) override;
     // Returns 0, E_FAIL or a JpegStatus.

@@ -6,7 +6,7 @@
 #include "platform/primitives/memory.h"
 
 // Turns an MPEG audio elementary stream, pushed in runs of any length, into 16-bit PCM, one frame a call.
-class CMpegAudioDecoder final : public CDecoderObject<IMpegAudioDecoder, IID_IMpegAudioDecoder_, MpegAudioCodec> {
+class CMpegAudioDecoder final : public CDecoderObject<IMpegAudioDecoder, IID_VelqMpegAudioDecoder, MpegAudioCodec> {
 public:
     // The most that the unconsumed input and a new run may come to.
     static constexpr int kInputBufferBytes = 36864;

@@ -5,7 +5,7 @@
 #include "platform/media/mpeg_video_core.h"
 
 // Turns an MPEG-1 video elementary stream into pictures of Init's size, in the format that each call asks for.
-class CMpegVideoDecoder final : public CDecoderObject<IMpegVideoDecoder, IID_IMpegVideoDecoder, MPEG2VideoDecoder> {
+class CMpegVideoDecoder final : public CDecoderObject<IMpegVideoDecoder, IID_VelqMpegVideoDecoder, MPEG2VideoDecoder> {
 public:
     ~CMpegVideoDecoder() override { Close(); }
 

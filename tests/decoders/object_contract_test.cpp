@@ -12,19 +12,19 @@ namespace {
 struct MjpegVideo {
     static auto Create(int version) { return DECODER_FACTORY(CreateVideoDecoder_mjpeg)(version); }
     static constexpr IID kOwn = {0xF86F61DF, 0x5C6B, 0x458C, {0xB6, 0xB3, 0x4C, 0xC0, 0x02, 0x46, 0xC0, 0xA2}};
-    static constexpr IID kForeign = IID_IMpegAudioDecoder_;
+    static constexpr IID kForeign = IID_VelqMpegAudioDecoder;
 };
 
 struct MpegVideo {
     static auto Create(int version) { return DECODER_FACTORY(CreateVideoDecoder)(version); }
     static constexpr IID kOwn = {0xC6EC3283, 0x76D5, 0x4487, {0x84, 0x70, 0xC9, 0x35, 0x94, 0xDE, 0xEF, 0x32}};
-    static constexpr IID kForeign = IID_IMjpegVideoDecoder;
+    static constexpr IID kForeign = IID_VelqMjpegVideoDecoder;
 };
 
 struct MpegAudio {
     static auto Create(int version) { return DECODER_FACTORY(CreateAudioDecoder)(version); }
     static constexpr IID kOwn = {0xA4B610C1, 0x5C8D, 0x4B11, {0x86, 0xA0, 0x19, 0xB0, 0xDB, 0x39, 0x4F, 0x70}};
-    static constexpr IID kForeign = IID_IMpegVideoDecoder;
+    static constexpr IID kForeign = IID_VelqMpegVideoDecoder;
 };
 
 template <class Kind>
