@@ -14,15 +14,8 @@ namespace {  // Compiled anew for each processor level: see kernels.h.
 
 // The weight of frequency u in sample x, times sqrt(8): 1 for u = 0, otherwise sqrt(2) cos((2x + 1) u pi / 16).
 constexpr double Basis(int x, int u) {
-    constexpr double kCosines[] = {1.414213562373,
-                                   1.387039845322,
-                                   1.306562964876,
-                                   1.175875602419,
-                                   1.0,
-                                   0.785694958387,
-                                   0.541196100146,
-                                   0.275899379283,
-                                   0.0};
+    constexpr double kCosines[] = {1.414213562, 1.387039845, 1.306562965, 1.175875602, 1.000000000,
+                                   0.785694958, 0.541196100, 0.275899379, 0.000000000};
     if (u == 0) return 1.0;
     const int turn = (2 * x + 1) * u % 32;
     const int angle = turn > 16 ? 32 - turn : turn;
