@@ -57,13 +57,11 @@ void CJpegDecoder::CountCompleteComponents() {
 // Ends the data pass, which has come as far as `status` says. Scans may follow the one that completes an image, so it
 // is rebuilt here, once, and not after each of them.
 JpegStatus CJpegDecoder::FinishImage(JpegStatus status) {
-    if (!m_initialized) return status == JpegOk ? JpegErrBadData : status;
-
     const bool progressive = m_jpegMode == JpegModeProgressive;
     const bool complete = m_componentsDone == m_numComponents && (m_dcScansDone || !progressive);
     // A progressive image is a picture at any stage: also at an early EOI, and after a scan that failed.
     const bool presentable = complete || (progressive && (status == JpegOk || status == JpegErrInternal));
-    if (!presentable) return status == JpegOk ? JpegErrBadData : status;
+    if (!m_initialized || !presentable) return status == JpegOk ? JpegErrBadData : status;
     if (m_buffersWholeImage) JPEG_TRY(RebuildImage());
     return status;
 }
