@@ -20,7 +20,8 @@ clip 48x32_ip.m1v 48 32 12 --b-per-refframe 0 --custom-quant-matrices tmpgenc
 clip 48x32_ipb.m1v 48 32 12 --b-per-refframe 2 --force-b-b-p --sequence-header-every-gop
 "$scripts/make-clip.sh" 48 32 4 48x32_mpeg2.m2v --format 3
 
-reference() { mpg123 --quiet --no-gapless --encoding s16 --stdout "$1" >"$1.pcm"; }
+# Through a pipe, because at a change of format mpg123 would start a file over.
+reference() { mpg123 --quiet --no-gapless --encoding s16 --stdout "$1" | cat >"$1.pcm"; }
 tune() {
     "$scripts/make-tune.sh" "$2" "$3" "$4" "$1" "${@:5}"
     reference "$1"
@@ -35,6 +36,14 @@ tune 48000_stereo_vbr.mp3 48000 2 1 -V 2
 tune 32000_mono_clipping.mp3 32000 1 1 -b 64 -p --scale 2
 tune 22050_stereo.mp3 22050 2 1 -b 64
 tune 8000_mono.mp3 8000 1 1 -b 16
+
+# A change to mono and back that the bit reservoir runs across. One of these frames of 576 bytes gets the mono mode and
+# empty side information, which makes it silent; it keeps its last bytes, which the next frame reaches back for.
+"$scripts/make-tune.sh" 48000 2 1 48000_switching.mp3 -b 192
+perl -0777 -i -pe '
+    substr($_, 20 * 576 + 3, 18) = pack "C x17", 0xC0;
+    vec($_, 21 * 576 + 4, 8) > 0 or die "the next frame does not use the reservoir"' 48000_switching.mp3
+reference 48000_switching.mp3
 
 # No encoder at hand writes layer I, so these frames are put together here: 44100 Hz, stereo, 384 kbit/s, every other
 # one padded, with noise of 10 bits in the lowest eight subbands.

@@ -46,8 +46,7 @@ int MpegAudioHeader::SamplesPerChannel() const {
 }
 
 bool MpegAudioHeader::HasFormatOf(const MpegAudioHeader& other) const {
-    return Version() == other.Version() && Layer() == other.Layer() && SampleRateIndex() == other.SampleRateIndex() &&
-           Channels() == other.Channels();
+    return Version() == other.Version() && Layer() == other.Layer() && SampleRateIndex() == other.SampleRateIndex();
 }
 
 bool MpegAudioHeader::Repeats(const MpegAudioHeader& other) const {

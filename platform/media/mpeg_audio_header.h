@@ -18,7 +18,7 @@ public:
     int Channels() const { return Field(6, 2) == 3 ? 1 : 2; }
     int PcmBytes() const { return SamplesPerChannel() * Channels() * 2; }
 
-    // The same layer, sampling rate and number of channels.
+    // The same layer and sampling rate. The channels may change within a stream, and its bit reservoir runs on.
     bool HasFormatOf(const MpegAudioHeader& other) const;
 
     // Equal in all but the bits that change from frame to frame at a constant bit rate.

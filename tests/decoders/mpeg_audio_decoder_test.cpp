@@ -54,6 +54,15 @@ TEST(MpegAudio, FollowsChangesOfLayerRateAndChannels) {
     EXPECT_EQ(PcmMismatch(Play(Join(streams), 1000), Join(references)), "");
 }
 
+TEST(MpegAudio, KeepsTheBitReservoirAcrossAChangeBetweenMonoAndStereo) {
+    const Tune tune = LoadTune("48000_switching.mp3");
+    const Bytes pcm = Play(tune.stream, 1000);
+    // Decoders differ in what their filter banks keep at a change, so the comparison starts at the second frame after
+    // the mono one. That overlaps the first, and is right only if both have found their bits.
+    const size_t agreeing = 21 * kFramePcm + kFramePcm / 2;
+    EXPECT_EQ(PcmMismatch(Slice(pcm, agreeing), Slice(tune.pcm, agreeing)), "");
+}
+
 TEST(MpegAudio, PassesOverTagsAndJunk) {
     const Tune tune = LoadTune(kPlainTune);
     const Bytes otherFrames = Slice(ReadMedia("32000_mono.mp2"), 0, 1024);
