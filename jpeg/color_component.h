@@ -48,6 +48,7 @@ public:
     int m_scanPointTransform = 0;
     int m_scanRestartInterval = 0;
 
+    int m_scansBegun = 0;
     bool m_scanned = false;  // it has had its scan; progressive: its last DC scan
     int m_acScansDone = 0;   // progressive: it has had its last AC scan
 

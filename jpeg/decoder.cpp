@@ -36,7 +36,7 @@ void CJpegDecoder::Reset() {
     m_restartPending = m_mcusToRestart = 0;
     m_scanHeaderLength = m_scanComponent = m_scanNumComponents = 0;
     m_spectralStart = m_spectralEnd = m_approxLow = m_approxHigh = 0;
-    m_dcScansDone = m_componentsDone = m_initialized = m_marker = 0;
+    m_scansBegun = m_dcScansDone = m_componentsDone = m_initialized = m_marker = 0;
 
     m_spareCoefBuffer.Free();
     m_spareCoefBuffer.Swap(m_coefBuffer);
@@ -45,7 +45,7 @@ void CJpegDecoder::Reset() {
 
     for (CJpegColorComponent& component : m_components) {
         component.m_scanned = false;
-        component.m_acScansDone = component.m_needUpsample = 0;
+        component.m_scansBegun = component.m_acScansDone = component.m_needUpsample = 0;
         // No scan header reaches a component that shares its identifier with an earlier one.
         component.m_dcSelector = component.m_acSelector = component.m_lastDc = 0;
     }

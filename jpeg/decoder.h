@@ -81,6 +81,7 @@ public:
     int m_approxHigh;
 
     // Progress.
+    int m_scansBegun;
     int m_dcScansDone;     // progressive: the DC coefficients are complete
     int m_componentsDone;  // components whose scans, or progressive AC scans, are complete
     int m_initialized;     // the working buffers of this image exist
@@ -178,6 +179,7 @@ private:
 
     // decoding_driver.cpp
     JpegStatus DecodeScan();
+    JpegStatus CountScan();
     JpegStatus BeginScan();
     void CountCompleteComponents();
     JpegStatus FinishImage(JpegStatus status);

@@ -1,8 +1,18 @@
 // The data pass: which decoder takes a scan, and when an image of several scans reaches the destination.
 #include "jpeg/decoder.h"
 
+namespace {
+
+// A scan of a dozen bytes can cost a pass over the image, so their number is bounded, though not for any valid image.
+// A progressive component has 64 coefficients, each coded in at most 14 steps (T.81 Table B.3); any other has one scan.
+constexpr int kMaxScansOfProgressiveComponent = kBlockSize * 14;
+constexpr int kMaxScansOfOtherFrame = 16;
+
+}  // namespace
+
 JpegStatus CJpegDecoder::DecodeScan() {
     JPEG_TRY(InitDecoding());
+    JPEG_TRY(CountScan());
     JPEG_TRY(BeginScan());
 
     const bool lossless = m_jpegMode == JpegModeLossless;
@@ -20,6 +30,14 @@ JpegStatus CJpegDecoder::DecodeScan() {
     return JpegOk;
 }
 
+JpegStatus CJpegDecoder::CountScan() {
+    if (++m_scansBegun > kMaxScansOfOtherFrame && m_jpegMode != JpegModeProgressive) return JpegErrBadSOS;
+    for (CJpegColorComponent& component : Components()) {
+        if (component.m_inScan && ++component.m_scansBegun > kMaxScansOfProgressiveComponent) return JpegErrBadSOS;
+    }
+    return JpegOk;
+}
+
 JpegStatus CJpegDecoder::BeginScan() {
     JPEG_TRY(FromPrimitive(ResetHuffmanBitState(m_huffmanState.m_pState)));
     m_marker = 0;
@@ -31,7 +49,7 @@ JpegStatus CJpegDecoder::BeginScan() {
     }
     // A progressive image may end before a component's first scan, so one that is still waiting takes them too.
     for (CJpegColorComponent& component : Components()) {
-        if (component.m_scanned && !component.m_inScan) continue;
+        if (component.m_scansBegun > 0 && !component.m_inScan) continue;
         component.m_scanQuantTable = m_quantTables[component.m_quantSelector];
         component.m_scanPredictor = m_spectralStart;
         component.m_scanPointTransform = m_approxLow;

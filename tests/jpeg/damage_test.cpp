@@ -82,4 +82,32 @@ TEST(JpegDamage, AnImageThatLacksAScanIsNoSuccess) {
     EXPECT_EQ(DecodeJpeg(Join({Slice(separate, 0, separate.size() - 9), kEnd}), kLuma).status, JpegErrInternal);
 }
 
+TEST(JpegDamage, ScansAreBoundedAtTheMostThatAValidImageCanHave) {
+    CJpegDecoder decoder;  // One for all, since each image starts its count anew.
+    const auto status = [&](JpegWriter& writer) { return DecodeJpeg(decoder, writer.End(), {.planar = true}).status; };
+
+    JpegWriter progressive({.marker = kSof2});
+    progressive.Headers();
+    for (int component = 0; component < 3; ++component) {
+        for (int position = 0; position < 64; ++position) {
+            for (int high = 0, low = 13; low >= 0; high = low--) {
+                progressive.EmptyProgressiveScan(component, position, position, high << 4 | low);
+            }
+        }
+        EXPECT_EQ(status(progressive), JpegOk);
+        EXPECT_EQ(status(JpegWriter(progressive).EmptyProgressiveScan(component, 1, 63, 0x10)), JpegErrBadSOS);
+    }
+
+    JpegWriter interleaved({}), separate({}), lossless({.marker = kSof3});
+    for (JpegWriter* writer : {&interleaved, &separate, &lossless}) {
+        writer->Headers();
+        for (int scan = 1; scan <= 17; ++scan) {
+            const std::vector<int> components = writer == &separate ? std::vector{scan % 3} : std::vector<int>{};
+            writer == &lossless ? writer->LosslessScan() : writer->SequentialScan(components);
+            if (scan < 16) continue;
+            EXPECT_EQ(status(*writer), scan == 16 ? JpegOk : JpegErrBadSOS);
+        }
+    }
+}
+
 }  // namespace

@@ -86,6 +86,7 @@ TEST_F(JpegReference, PlanesAgreeWithinTheToleranceOfTheInverseDct) {
                              "progressive_wide_tables",
                              "progressive_split_dc",
                              "progressive_high_first",
+                             "progressive_coarse_dc",
                              "flower.png.im_q85_420_R13B",
                              "flower.png.im_q85_420_progr",
                              "flower_cropped",

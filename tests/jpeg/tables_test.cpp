@@ -40,6 +40,16 @@ TEST(JpegTables, DequantisesEachComponentWithTheTableOfItsOwnScan) {
     }
 }
 
+TEST(JpegTables, AProgressiveComponentWhoseDcIsNeverRefinedKeepsItsTable) {
+    const Bytes stream = ReadMedia("progressive_coarse_dc.jpg");
+    const size_t afterLuma = FindMarkers(stream, kSos).at(2);
+    const Bytes lumaTable = Segment(kDqt, Join({{0}, Bytes(64, 99)}));
+    const JpegResult result =
+        DecodeJpeg(Join({Slice(stream, 0, afterLuma), lumaTable, Slice(stream, afterLuma)}), kPlanar);
+    EXPECT_EQ(result.status, JpegOk);
+    EXPECT_TRUE(result == DecodeJpeg(stream, kPlanar));  // That one is held against libjpeg-turbo.
+}
+
 TEST(JpegTables, AnUndefinedQuantisationTableIsAllZero) {
     const JpegResult result = DecodeJpeg(WithoutSegments(ReadMedia("small_444.jpg"), kDqt), {.color = JpegColorBgr});
     ASSERT_EQ(result.status, JpegOk);

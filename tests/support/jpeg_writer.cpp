@@ -188,6 +188,23 @@ JpegWriter& JpegWriter::LosslessScan(std::vector<int> components, int predictor,
     return *this;
 }
 
+JpegWriter& JpegWriter::EmptyProgressiveScan(int component, int start, int end, int approximation) {
+    std::vector<int> components = {component};
+    ScanHeader(components, start, end, approximation);
+    const unsigned blocks = CeilDiv(m_plan.width, 8) * CeilDiv(m_plan.height, 8);
+    if (start > 0) {
+        const int runBits = std::bit_width(blocks) - 1;  // One end-of-band run covers them all.
+        PutValue(1, runBits, 0);
+        PutBits(blocks, runBits);
+    } else {
+        for (unsigned block = 0; block < blocks; ++block) {
+            approximation >> 4 ? PutBits(0, 1) : PutValue(0, 0, 0);
+        }
+    }
+    PadToByte();
+    return *this;
+}
+
 Bytes JpegWriter::End() {
     return Join({m_bytes, {0xFF, kEoi}});
 }

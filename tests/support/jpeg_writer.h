@@ -64,6 +64,9 @@ public:
     // Scans of the given components, or of all if none is given. They code the test picture, unless told otherwise.
     JpegWriter& SequentialScan(std::vector<int> components = {}, const BlockSource& blocks = nullptr);
     JpegWriter& LosslessScan(std::vector<int> components = {}, int predictor = 1, int pointTransform = 0);
+    // A progressive scan that leaves a component's coefficients 0, in as few bits as that can be said. `approximation`
+    // is Ah and Al. The component must have the frame's largest factors, and fewer than 32768 blocks.
+    JpegWriter& EmptyProgressiveScan(int component, int start, int end, int approximation);
 
     // The stream, with EOI.
     Bytes End();
