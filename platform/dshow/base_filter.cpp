@@ -42,6 +42,7 @@ HRESULT CBaseFilter::GetClassID(CLSID* classId) {
 
 // From here on the pins neither take nor deliver a sample. One that is under way is left to find that out by itself.
 HRESULT CBaseFilter::Stop() {
+    const ScopedLock lock(m_stateLock);
     if (m_state.exchange(State_Stopped) != State_Stopped) DeactivatePins();
     return S_OK;
 }
@@ -53,6 +54,7 @@ void CBaseFilter::DeactivatePins() {
 }
 
 HRESULT CBaseFilter::Pause() {
+    const ScopedLock lock(m_stateLock);
     if (IsStopped()) {
         for (int position = 0; CBasePin* const pin = PinAt(position); ++position) {
             if (const HRESULT result = pin->Activate(); FAILED(result)) {
@@ -66,6 +68,7 @@ HRESULT CBaseFilter::Pause() {
 }
 
 HRESULT CBaseFilter::Run(REFERENCE_TIME /*start*/) {
+    const ScopedLock lock(m_stateLock);
     if (IsStopped()) COM_TRY(Pause());
     m_state = State_Running;
     return S_OK;

@@ -1,11 +1,13 @@
 // What every filter has: a state, a place in a graph, and pins.
 //
-// Two locks guard a filter and its pins, taken in this order:
+// Three locks guard a filter and its pins, taken in this order:
 //   the receive lock   held by the streaming thread for a whole sample, also while it waits downstream;
-//   the filter lock    held briefly, and across calls to other objects only while pins connect or disconnect.
-// A connection changes under both, so either is enough to read it. Stopping, pausing, flushing and every query take
-// the filter lock alone: they never wait for the streaming thread, wherever that is blocked, and a peer may make them
-// from inside a call of ours.
+//   the state lock     held for the whole of Stop, Pause and Run, with their calls to the allocator and downstream;
+//   the filter lock    held briefly. Of other objects it only counts references and makes the system's helpers, except
+//                      while pins connect or disconnect.
+// A pin's peer and type change under all three, so any one is enough to read them. The state is read without a lock.
+// Changes of state take the last two locks, flushes and queries at most the filter lock: none of them waits for the
+// streaming thread, wherever that is blocked, and a peer may make them from inside a call of ours.
 #pragma once
 
 #include <dshow.h>
@@ -49,6 +51,7 @@ public:
 
     bool IsStopped() const { return m_state == State_Stopped; }
     CCritSec& ReceiveLock() { return m_receiveLock; }
+    CCritSec& StateLock() { return m_stateLock; }
     CCritSec& FilterLock() { return m_filterLock; }
 
     // Tells the graph, if the filter is in one.
@@ -59,6 +62,7 @@ private:
 
     const CLSID m_classId;
     CCritSec m_receiveLock;
+    CCritSec m_stateLock;
     CCritSec m_filterLock;
     std::atomic<FILTER_STATE> m_state = State_Stopped;
     ComPtr<IReferenceClock> m_clock;

@@ -51,7 +51,9 @@ HRESULT CBasePin::CheckConnect(IPin* peer) const {
 }
 
 HRESULT CBasePin::RecordConnection(IPin* peer, const AM_MEDIA_TYPE& type) {
-    if (m_peer) return VFW_E_ALREADY_CONNECTED;  // By another thread, since CheckConnect.
+    // Another thread may have been at work since CheckConnect.
+    if (m_peer) return VFW_E_ALREADY_CONNECTED;
+    if (!m_filter.IsStopped()) return VFW_E_NOT_STOPPED;
     HRESULT result = m_type.CopyFrom(type);
     if (SUCCEEDED(result)) result = CheckMediaType(&m_type) == S_OK ? SetMediaType(&m_type) : VFW_E_TYPE_NOT_ACCEPTED;
     if (FAILED(result)) {
@@ -71,6 +73,7 @@ void CBasePin::ForgetConnection() {
 HRESULT CBasePin::Disconnect() {
     if (!m_filter.IsStopped()) return VFW_E_NOT_STOPPED;
     const ConnectionLock lock(m_filter);
+    if (!m_filter.IsStopped()) return VFW_E_NOT_STOPPED;  // Started by another thread meanwhile.
     if (!m_peer) return S_FALSE;
     ForgetConnection();
     return S_OK;

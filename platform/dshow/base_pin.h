@@ -59,10 +59,12 @@ protected:
     // Held while a connection is made or broken.
     class ConnectionLock {
     public:
-        explicit ConnectionLock(CBaseFilter& filter) : m_receive(filter.ReceiveLock()), m_filter(filter.FilterLock()) {}
+        explicit ConnectionLock(CBaseFilter& filter)
+            : m_receive(filter.ReceiveLock()), m_state(filter.StateLock()), m_filter(filter.FilterLock()) {}
 
     private:
         const ScopedLock m_receive;
+        const ScopedLock m_state;
         const ScopedLock m_filter;
     };
 

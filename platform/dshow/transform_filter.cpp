@@ -11,6 +11,7 @@ CBasePin* CTransformFilter::PinAt(int position) {
 }
 
 HRESULT CTransformFilter::Pause() {
+    const ScopedLock lock(StateLock());
     const bool starting = IsStopped();
     m_skipReported = false;
     COM_TRY(CBaseFilter::Pause());

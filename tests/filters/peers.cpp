@@ -25,6 +25,11 @@ HRESULT RiggedAllocator::SetProperties(ALLOCATOR_PROPERTIES* wanted, ALLOCATOR_P
     return m_real->SetProperties(&properties, granted);
 }
 
+HRESULT RiggedAllocator::Decommit() {
+    if (const auto hook = std::exchange(beforeNextDecommit, nullptr)) hook();
+    return m_real->Decommit();
+}
+
 HRESULT RiggedAllocator::GetBuffer(IMediaSample** sample, REFERENCE_TIME* start, REFERENCE_TIME* stop, DWORD flags) {
     lastFlags = flags;
     HRESULT result = m_real->GetBuffer(sample, start, stop, AM_GBF_NOWAIT);
@@ -57,6 +62,11 @@ HRESULT TestSourcePin::Push(const Sample& content, const Type* attached) {
     sample->SetPreroll(content.preroll);
     if (attached) sample->SetMediaType(attached->Get());
     return Deliver(sample.Get());
+}
+
+HRESULT SinkPin::QueryDirection(PIN_DIRECTION* direction) {
+    if (onQueryDirection) onQueryDirection();
+    return CBaseInputPin::QueryDirection(direction);
 }
 
 HRESULT SinkPin::GetAllocator(IMemAllocator** offered) {

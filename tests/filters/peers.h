@@ -60,12 +60,13 @@ public:
     STDMETHODIMP SetProperties(ALLOCATOR_PROPERTIES* wanted, ALLOCATOR_PROPERTIES* granted) override;
     STDMETHODIMP GetProperties(ALLOCATOR_PROPERTIES* properties) override { return m_real->GetProperties(properties); }
     STDMETHODIMP Commit() override { return FAILED(commitResult) ? commitResult : m_real->Commit(); }
-    STDMETHODIMP Decommit() override { return m_real->Decommit(); }
+    STDMETHODIMP Decommit() override;
     STDMETHODIMP GetBuffer(IMediaSample** sample, REFERENCE_TIME* start, REFERENCE_TIME* stop, DWORD flags) override;
     STDMETHODIMP ReleaseBuffer(IMediaSample*) override { return E_UNEXPECTED; }
 
     std::function<HRESULT(ALLOCATOR_PROPERTIES&)> grant;
     HRESULT commitResult = S_OK;
+    std::function<void()> beforeNextDecommit;
     std::optional<Type> attachToNext;
 
     ALLOCATOR_PROPERTIES request{};
@@ -90,6 +91,7 @@ class SinkPin : public CBaseInputPin {
 public:
     explicit SinkPin(CBaseFilter& filter) : CBaseInputPin("SinkPin", filter, L"In") {}
 
+    STDMETHODIMP QueryDirection(PIN_DIRECTION* direction) override;
     STDMETHODIMP GetAllocator(IMemAllocator** offered) override;
     STDMETHODIMP NotifyAllocator(IMemAllocator* chosen, BOOL readOnly) override;
     STDMETHODIMP GetAllocatorRequirements(ALLOCATOR_PROPERTIES* properties) override;
@@ -105,6 +107,7 @@ public:
     std::optional<Type> onlyType;  // Proposed, and alone accepted. Without it anything goes.
     std::function<HRESULT(IMediaSample*)> onReceive;
     std::function<void()> onBeginFlush;
+    std::function<void()> onQueryDirection;
 
     std::vector<Sample> samples;
     std::vector<std::string> log;

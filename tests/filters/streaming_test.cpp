@@ -1,4 +1,5 @@
 // States, flushes and the calls that travel along a stream: the base classes' work, seen through the built DLL.
+#include <future>
 #include <thread>
 
 #include "tests/filters/graph.h"
@@ -69,6 +70,30 @@ TEST_P(Streaming, StaysStoppedWhenTheBuffersCannotBeHad) {
     FILTER_STATE state = State_Running;
     EXPECT_EQ(m_rig.filter->GetState(0, &state), S_OK);
     EXPECT_EQ(state, State_Stopped);
+}
+
+TEST_P(Streaming, AStartThatMeetsAStopHalfwayStillGetsItsBuffers) {
+    m_rig.Start(m_stream.type);
+    for (const bool running : {false, true}) {
+        std::future<HRESULT> start;
+        m_rig.allocator.beforeNextDecommit = [&] {
+            start =
+                std::async(std::launch::async, [&] { return running ? m_rig.filter->Run(0) : m_rig.filter->Pause(); });
+            start.wait_for(std::chrono::milliseconds(100));  // Its chance to overtake the stop, which it must not take.
+        };
+        EXPECT_EQ(m_rig.filter->Stop(), S_OK);
+        EXPECT_EQ(start.get(), S_OK);
+        PushUntilDelivery();
+    }
+}
+
+TEST_P(Streaming, RefusesAConnectionThatAPauseHasOvertaken) {
+    ASSERT_EQ(m_rig.ConnectInput(m_stream.type), S_OK);
+    const Type type = ProposedTypes(m_rig.output.Get()).at(0);
+    m_rig.sink.onQueryDirection = [&] { m_rig.filter->Pause(); };
+    EXPECT_EQ(m_rig.output->Connect(&m_rig.sink, type.Get()), VFW_E_NOT_STOPPED);  // Its buffers would never come.
+    m_rig.sink.onQueryDirection = nullptr;
+    m_rig.filter->Stop();
 }
 
 TEST_P(Streaming, CopesWithOneSideUnconnected) {
