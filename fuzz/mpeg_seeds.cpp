@@ -1,6 +1,7 @@
 // Writes the seeds of the two MPEG targets: every kind of picture and every audio layer, on both kinds of kernel.
 #include "fuzz/mpeg_plan.h"
 #include "tests/support/mpeg_video.h"
+#include "tests/support/mpeg_writer.h"
 
 namespace {
 
@@ -17,6 +18,10 @@ void WriteVideoSeeds(uint8_t kernels) {
         write("bidirectional_odd", 37, 19, color, odd);
         write("resized", 21, 75, color, ReadMedia("48x32_ipb.m1v"));
     }
+    // After a few pictures that give nothing, the slices of the next are surveyed.
+    const Bytes misses = Join({SequenceHeader(48, 32), Repeat(PictureHeader('I'), 2)});
+    const std::vector<Bytes> pictures = SplitIntoPictures(ReadMedia("48x32_ip.m1v"));
+    write("surveyed", 48, 32, FrameColorYV12, Join({misses, pictures[0], misses, pictures[1], kSequenceEnd}));
     write("mpeg2", 48, 32, FrameColorYV12, ReadMedia("48x32_mpeg2.m2v"));
     write("two_sizes", 48, 32, FrameColorRGB24, Join({odd, ReadMedia("48x32_ip.m1v")}));
 }

@@ -4,6 +4,7 @@
 #include "fuzz/mpeg_plan.h"
 #include "tests/support/decoder_module.h"
 #include "tests/support/mpeg_video.h"
+#include "tests/support/mpeg_writer.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // An intra and a predicted picture. The filler ends any start code or header that the stream has left open.
     static const Bytes good = [] {
         const std::vector<Bytes> pictures = SplitIntoPictures(ReadMedia("48x32_ip.m1v"));
-        return Join({Bytes(8, 0), pictures[0], pictures[1], {0, 0, 1, 0xB7}});
+        return Join({Bytes(8, 0), pictures[0], pictures[1], kSequenceEnd});
     }();
     const auto fresh = NEW_DECODER(CreateVideoDecoder);
     FUZZ_CHECK(fresh->Init(&desc) == S_OK);

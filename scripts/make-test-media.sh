@@ -18,6 +18,7 @@ clip 350x238_ip.m1v 350 238 20 --b-per-refframe 0 --custom-quant-matrices tmpgen
 clip 350x238_ipb.m1v 350 238 20 --b-per-refframe 2 --force-b-b-p --closed-gop
 clip 48x32_ip.m1v 48 32 12 --b-per-refframe 0 --custom-quant-matrices tmpgenc
 clip 48x32_ipb.m1v 48 32 12 --b-per-refframe 2 --force-b-b-p --sequence-header-every-gop
+clip 352x240_finest.m1v 352 240 20 --b-per-refframe 2 --quantisation 1 --keep-hf --motion-search-radius 32
 "$scripts/make-clip.sh" 48 32 4 48x32_mpeg2.m2v --format 3
 
 # Through a pipe, because at a change of format mpg123 would start a file over.

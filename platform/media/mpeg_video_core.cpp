@@ -1,16 +1,36 @@
 #include "platform/media/mpeg_video_core.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavutil/frame.h>
 }
 
 namespace {
 
-enum PictureCodingType { kIntra = 1, kPredicted = 2, kBidirectional = 3 };
-constexpr size_t kCodingTypeByte = 5;
+// A miss is a picture that libavcodec is given and makes nothing of. For a few bytes it may have set itself up anew and
+// filled three frames, so a call affords only a few. After the first of them it takes no more chances.
+constexpr int kMissesOnTrust = 2;
+constexpr int kMaxMisses = 4;
 
-int CodingType(std::span<const uint8_t> picture) {
-    return picture.size() > kCodingTypeByte ? picture[kCodingTypeByte] >> 3 & 7 : 0;
+// The macroblocks that the slices of one picture may make libavcodec visit: ten times those of the largest picture.
+constexpr int64_t kMaxVisits = int64_t{10} * 256 * 256;
+
+// A whole I or P picture is no miss. A B picture is one whenever its references are missing.
+bool IsSureToGiveAPicture(const MpegUnit& picture, MacroblockGrid grid) {
+    if (CodingType(picture.bytes) == kBidirectional) return false;
+    const SliceSurvey survey = SurveySlices(picture.bytes, grid);
+    return survey.brokenSlices == 0 && survey.macroblocks == grid.Count();
+}
+
+// libavcodec lets slices overlap, and 11 bits skip 33 macroblocks, so each of hundreds can cross the whole picture. A
+// broken one can also be read on to the end of the bytes, of which 64 cost about as much as a macroblock. Pictures of
+// ordinary sizes have too few slices for that to matter, and are spared the survey.
+bool HasRunawaySlices(const MpegUnit& picture, MacroblockGrid grid) {
+    const int64_t worstSlice = std::max<int64_t>(grid.Count(), std::ssize(picture.bytes) / 64);
+    if (picture.slices * worstSlice <= kMaxVisits) return false;
+    const SliceSurvey survey = SurveySlices(picture.bytes, grid);
+    return survey.macroblocks + survey.brokenSlices * worstSlice > kMaxVisits;
 }
 
 // Whether the start of a unit shows that no more B pictures precede the latest reference picture in display order.
@@ -24,24 +44,32 @@ bool EndsRunOfBPictures(std::span<const uint8_t> upcoming) {
     }
 }
 
+MacroblockGrid GridOf(std::span<const uint8_t> sequenceHeader) {
+    const int width = sequenceHeader[4] << 4 | sequenceHeader[5] >> 4;
+    const int height = (sequenceHeader[5] & 0x0F) << 8 | sequenceHeader[6];
+    return {(width + 15) / 16, (height + 15) / 16};
+}
+
 // A sequence header outlasts every intra picture, so a start code that damage has made must not pass for one.
 bool IsIntactSequenceHeader(std::span<const uint8_t> bytes) {
     size_t length = 12;
     if (bytes.size() < length) return false;
-    const int width = bytes[4] << 4 | bytes[5] >> 4;
-    const int height = (bytes[5] & 0x0F) << 8 | bytes[6];
     const bool markerBit = bytes[10] & 0x20;
 
     // The flag of each quantiser matrix is in the last byte so far: first the intra, then the non-intra matrix.
     for (const int flag : {2, 1}) {
-        if (bytes[length - 1] & flag) length += 64;
-        if (bytes.size() < length) return false;
+        if (!(bytes[length - 1] & flag)) continue;
+        if (bytes.size() < length + 64) return false;
+        // At a weight of 0 libavcodec would drop the header without a word, and go on at another size than ours.
+        for (const size_t end = length + 64; length < end; ++length) {
+            if (((bytes[length - 1] << 8 | bytes[length]) / flag & 0xFF) == 0) return false;
+        }
     }
     // Only stuffing or a start code may follow.
     for (size_t at = length; at < bytes.size() && at < length + 3; ++at) {
         if (bytes[at] > (at == length + 2 ? 1 : 0)) return false;
     }
-    return width > 0 && height > 0 && markerBit;
+    return GridOf(bytes).Count() > 0 && markerBit;
 }
 
 }  // namespace
@@ -70,14 +98,14 @@ MediaStatus MPEG2VideoDecoderCore::DecodeNext(MediaData& input, VideoData& outpu
     if (output.PlaneCount() == 0) return MediaErrNoBuffer;
 
     MediaStatus withoutPicture = MediaErrNeedInput;
-    for (;;) {
+    for (int misses = 0;;) {
         const bool holdsReference = m_heldReference->buf[0] != nullptr;
         if (holdsReference && EndsRunOfBPictures(m_splitter.Upcoming())) return Present(*m_heldReference, output);
 
         const std::optional<MpegUnit> unit = m_splitter.TakeUnit();
         if (!unit) return withoutPicture;
 
-        const MediaStatus status = DecodeUnit(*unit);
+        const MediaStatus status = DecodeUnit(*unit, misses);
         if (status == MediaOk) {
             AVFrame& picture = m_decoder.Frame();
             if (picture.pict_type == AV_PICTURE_TYPE_B) return Present(picture, output);
@@ -92,19 +120,32 @@ MediaStatus MPEG2VideoDecoderCore::DecodeNext(MediaData& input, VideoData& outpu
 }
 
 // MediaOk when the unit has given a picture, MediaErrNeedInput when it is in order and gives none.
-MediaStatus MPEG2VideoDecoderCore::DecodeUnit(const MpegUnit& unit) {
+MediaStatus MPEG2VideoDecoderCore::DecodeUnit(const MpegUnit& unit, int& misses) {
     if (unit.Kind() == MpegUnitKind::kSequenceHeader) return DecodeSequenceHeader(unit);
     if (unit.isMpeg2 || m_sequence == Sequence::kMpeg2) return MediaErrBadStream;
     if (m_sequence == Sequence::kNone || unit.Kind() == MpegUnitKind::kSequenceEnd) return MediaErrNeedInput;
-    if (unit.Kind() == MpegUnitKind::kPicture) {
-        const int type = CodingType(unit.bytes);
-        if (type < kIntra || type > kBidirectional) return MediaErrBadStream;  // libavcodec has no D pictures.
+    return unit.Kind() == MpegUnitKind::kPicture ? DecodePicture(unit, misses) : m_decoder.Decode(unit.bytes);
+}
+
+MediaStatus MPEG2VideoDecoderCore::DecodePicture(const MpegUnit& unit, int& misses) {
+    const int type = CodingType(unit.bytes);
+    if (type < kIntra || type > kBidirectional) return MediaErrBadStream;  // libavcodec has no D pictures.
+
+    // A valid stream loses nothing here. Its only misses are the B pictures that an open group starts with; the rest
+    // of those are misses too, and whatever follows them releases the group's I picture and so ends the call.
+    if (misses == kMaxMisses || (misses >= kMissesOnTrust && !IsSureToGiveAPicture(unit, m_grid))) {
+        return MediaErrNeedInput;
     }
-    return m_decoder.Decode(unit.bytes);
+    if (HasRunawaySlices(unit, m_grid)) return MediaErrBadStream;
+
+    const MediaStatus status = m_decoder.Decode(unit.bytes);
+    misses += status != MediaOk;
+    return status;
 }
 
 MediaStatus MPEG2VideoDecoderCore::DecodeSequenceHeader(const MpegUnit& unit) {
     if (!IsIntactSequenceHeader(unit.bytes)) return MediaErrBadStream;
+    m_grid = GridOf(unit.bytes);
     m_sequence = unit.isMpeg2 ? Sequence::kMpeg2 : Sequence::kMpeg1;
     return unit.isMpeg2 ? MediaErrBadStream : m_decoder.Decode(unit.bytes);
 }

@@ -6,6 +6,7 @@
 #include "platform/media/color_space_conversion.h"
 #include "platform/media/ffmpeg.h"
 #include "platform/media/media_data.h"
+#include "platform/media/mpeg_video_slices.h"
 #include "platform/media/mpeg_video_splitter.h"
 #include "platform/media/video_data.h"
 #include "platform/media/video_resizing.h"
@@ -31,13 +32,15 @@ public:
 
     // Takes over all of `input` and writes the next picture into `output`, in that picture's format and size. Further
     // pictures wait for further calls, with or without input; so do all when `output` has no planes. Pictures that
-    // cannot be decoded are passed over, and reported only by a call that has no picture to give.
+    // cannot be decoded are passed over, and reported only by a call that has no picture to give. Beyond reading the
+    // stream, a call does the work of only a few pictures, whatever the stream holds.
     MediaStatus DecodeNext(MediaData& input, VideoData& output);
 
     void Shutdown() { *this = {}; }
 
 private:
-    MediaStatus DecodeUnit(const MpegUnit& unit);
+    MediaStatus DecodeUnit(const MpegUnit& unit, int& misses);
+    MediaStatus DecodePicture(const MpegUnit& unit, int& misses);
     MediaStatus DecodeSequenceHeader(const MpegUnit& unit);
     MediaStatus Present(AVFrame& picture, VideoData& output);
 
@@ -45,6 +48,7 @@ private:
     MpegVideoSplitter m_splitter;
     FfmpegDecoder m_decoder;
     enum class Sequence { kNone, kMpeg1, kMpeg2 } m_sequence = Sequence::kNone;
+    MacroblockGrid m_grid;  // of that sequence
 
     // The latest I or P picture, until the B pictures that are shown before it have been.
     FfmpegPtr<AVFrame> m_heldReference;

@@ -12,7 +12,6 @@ extern "C" {
 
 namespace {
 
-constexpr size_t kStartCodeBytes = 4;
 constexpr uint8_t kReservedCode = 0xB0;
 constexpr uint8_t kUserDataCode = 0xB2;
 constexpr uint8_t kExtensionCode = 0xB5;
@@ -32,7 +31,8 @@ bool IsMpeg2Extension(MpegUnitKind header, int extension) {
            (header == MpegUnitKind::kPicture && extension == 8);
 }
 
-// The first whole start code in [from, end) or, without one, the first position at which one may yet be completed.
+}  // namespace
+
 size_t FindStartCode(const uint8_t* bytes, size_t from, size_t end) {
     const auto equals = [bytes](size_t at, char value) {
         return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), _mm_set1_epi8(value));
@@ -48,8 +48,6 @@ size_t FindStartCode(const uint8_t* bytes, size_t from, size_t end) {
     }
     return at;
 }
-
-}  // namespace
 
 MediaStatus MpegVideoSplitter::Append(std::span<const uint8_t> run) {
     MEDIA_TRY(EnforceBound(run.size()));
@@ -116,7 +114,7 @@ std::optional<MpegUnit> MpegVideoSplitter::TakeUnit() {
     const bool isEndCode = MpegUnit{upcoming}.Kind() == MpegUnitKind::kSequenceEnd;
     if (!isEndCode && !ScanToUnitStart()) return std::nullopt;
 
-    const MpegUnit unit = {upcoming.first(m_scan - m_begin), m_isMpeg2};
+    const MpegUnit unit = {upcoming.first(m_scan - m_begin), m_isMpeg2, m_slices};
     m_begin = m_scan;
     m_inUnit = m_inHeader = false;
     return unit;
@@ -126,6 +124,7 @@ void MpegVideoSplitter::BeginUnit() {
     m_scan += kStartCodeBytes;
     m_inUnit = m_inHeader = true;
     m_isMpeg2 = false;
+    m_slices = 0;
 }
 
 // Moves m_scan to the next start code that begins a unit, or else as far as the backlog allows.
@@ -142,6 +141,7 @@ bool MpegVideoSplitter::ScanToUnitStart() {
             m_isMpeg2 = IsMpeg2Extension(static_cast<MpegUnitKind>(bytes[m_begin + 3]), bytes[m_scan + 4] >> 4);
         }
         m_inHeader = false;
+        m_slices += m_inUnit && IsSliceCode(code);
 
         // Extension and user data mean nothing to an MPEG-1 decoder, but libavcodec acts on some, and for good: one
         // damaged start code could spoil every later picture. Under a reserved code it skips them.

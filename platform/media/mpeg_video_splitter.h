@@ -8,6 +8,16 @@
 
 #include "platform/media/ffmpeg.h"
 
+inline constexpr size_t kStartCodeBytes = 4;
+
+// The first whole start code in [from, end) or, without one, the first position at which one may yet be completed.
+size_t FindStartCode(const uint8_t* bytes, size_t from, size_t end);
+
+// A slice's code is the row of macroblocks that it starts in, counted from 1.
+inline bool IsSliceCode(uint8_t code) {
+    return code >= 0x01 && code <= 0xAF;
+}
+
 // The start codes, after the prefix 00 00 01, that begin a unit.
 enum class MpegUnitKind : uint8_t {
     kPicture = 0x00,
@@ -20,6 +30,7 @@ enum class MpegUnitKind : uint8_t {
 struct MpegUnit {
     std::span<const uint8_t> bytes;  // from the start code on
     bool isMpeg2 = false;            // the header is followed by the extension that ISO/IEC 13818-2 gives it
+    int slices = 0;
 
     MpegUnitKind Kind() const { return static_cast<MpegUnitKind>(bytes[3]); }
 };
@@ -55,5 +66,6 @@ private:
     bool m_inUnit = false;    // a unit starts at m_begin
     bool m_inHeader = false;  // no other start code has been seen in that unit
     bool m_isMpeg2 = false;
+    int m_slices = 0;
     bool m_refusedLastRun = false;
 };

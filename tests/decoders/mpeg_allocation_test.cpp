@@ -44,6 +44,35 @@ TEST(MpegAllocation, VideoObjectFailsAndThenDecodes) {
     }
 }
 
+// Handing a unit to libavcodec takes three allocations; when that sets itself up anew it takes dozens.
+TEST(MpegAllocation, AFloodOfPicturesThatGiveNothingCostsOnlyAFewAndHidesNoGoodOne) {
+    const Bytes sizes[] = {SequenceHeader(16, 16), SequenceHeader(15, 15)};
+    const Bytes aspectRatios[] = {SequenceHeader(16, 16, 1), SequenceHeader(16, 16, 2)};
+    const Bytes intra = Join({PictureHeader('I'), SkippingSlice('I', 0)});
+    const std::pair<const char*, Bytes> pictures[] = {
+        {"no slices", Join({PictureHeader('I'), Bytes(20, 0x55)})},
+        {"no references", Join({PictureHeader('B'), SkippingSlice('B', 0)})},
+        {"a slice below the picture", Join({intra, SkippingSlice('I', 1)})},
+        {"an empty slice", Join({intra, {0, 0, 1, 1}})},
+    };
+    const Clip clip = LoadClip("48x32_ipb.m1v");
+    constexpr int kHeaders = 1000;
+    for (const Bytes* headers : {sizes, aspectRatios}) {
+        for (const auto& [name, picture] : pictures) {
+            SCOPED_TRACE(name);
+            const Bytes flood = Repeat(Join({headers[0], picture, headers[1], picture}), kHeaders / 2);
+            VideoHost host(clip);
+            {
+                const AllocationFault limit(5 * kHeaders);
+                ASSERT_EQ(host.Decode(Join({flood, clip.stream})), S_OK);
+                EXPECT_FALSE(limit.Happened());
+            }
+            EXPECT_EQ(PictureMismatch(host.frame, clip.pictures[0]), "");
+            EXPECT_TRUE(Matches(host.Play({}), {clip.pictures.begin() + 1, clip.pictures.end()}));
+        }
+    }
+}
+
 TEST(MpegAllocation, AudioObjectFailsAndThenDecodes) {
     const Tune tune = LoadTune("32000_mono.mp2");
     const Bytes other = Slice(ReadMedia("48000_stereo.mp2"), 0, 576);

@@ -9,8 +9,7 @@
 #include "tests/support/decoder_module.h"
 #include "tests/support/mpeg_audio.h"
 #include "tests/support/mpeg_video.h"
-
-inline const Bytes kSequenceEnd = {0, 0, 1, 0xB7};
+#include "tests/support/mpeg_writer.h"
 
 inline Bytes RandomBytes(size_t count, unsigned seed = 1) {
     std::mt19937 random(seed);

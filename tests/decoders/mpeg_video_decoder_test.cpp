@@ -149,6 +149,45 @@ TEST(MpegVideo, JoinsAStreamAtTheNextSequenceHeaderAndDropsBPicturesOfAnOpenGrou
     EXPECT_TRUE(EndsLike(pictures, clip.pictures, pictures.size()));
 }
 
+TEST(MpegVideo, StartsAtAGroupWithManyLeadingBPicturesAndShowsThemIfItIsClosed) {
+    const auto picture = [](char type) { return Join({PictureHeader(type), SkippingSlice(type, 0)}); };
+    for (const bool closed : {false, true}) {
+        VideoHost host;
+        ASSERT_EQ(host.Init(16, 16), S_OK);
+        const Bytes start = Join({SequenceHeader(16, 16), GroupHeader(closed), picture('I'), Repeat(picture('B'), 9)});
+        EXPECT_EQ(host.Decode(start), closed ? S_OK : S_FALSE);
+        EXPECT_EQ(host.Play({Join({picture('P'), picture('B'), kSequenceEnd})}).size(), closed ? 11 : 3);
+    }
+}
+
+TEST(MpegVideo, RefusesAPictureWhoseSlicesCrossItOverAndOver) {
+    constexpr int kColumns = 1 + 33 * 3, kRows = 100;
+    const Bytes header = SequenceHeader(16 * kColumns, 16 * kRows);
+    Bytes zeroWeights = Join({SequenceHeader(16, 16), Bytes(63, 8), {0}});
+    zeroWeights[11] |= 1;  // load_non_intra_quantizer_matrix
+
+    Bytes rows;
+    for (int row = 0; row < kRows; ++row) {
+        rows = Join({rows, SkippingSlice('P', row, kColumns)});
+    }
+    const Bytes crossing = SkippingSlice('P', 0, kColumns * kRows);
+    const struct {
+        const char* what;
+        Bytes headers, slices;
+        HRESULT result;
+    } cases[] = {
+        {"a slice for each row", header, rows, S_OK},
+        {"as many for the whole picture", header, Repeat(crossing, kRows), E_FAIL},
+        {"and broken at the end", header, Repeat(Join({crossing, {0, 0x80}}), kRows), E_FAIL},
+        {"behind a false header of a small size", Join({header, zeroWeights}), Repeat(crossing, kRows), E_FAIL},
+    };
+    for (const auto& [what, headers, slices, result] : cases) {
+        VideoHost host;
+        ASSERT_EQ(host.Init(160, 160), S_OK);
+        EXPECT_EQ(host.Decode(Join({headers, PictureHeader('P'), slices, kSequenceEnd})), result) << what;
+    }
+}
+
 TEST(MpegVideo, PassesOverWhatMayStandBetweenPictures) {
     const Clip clip = LoadClip("48x32_ipb.m1v");
     const Bytes sequenceHeader = Slice(clip.stream, 0, FindStartCodes(clip.stream, 0xB8)[0]);
