@@ -62,6 +62,14 @@ static long MeasureJpeg(const BYTE* data, long size, VideoInitDesc* desc) {
     return 0;
 }
 
+/* The first start of an image from `at` on. A camera's buffer has stale bytes after its image, markers among them. */
+static long FindJpeg(const BYTE* data, long size, long at) {
+    for (; at + 3 <= size; ++at) {
+        if (memcmp(data + at, "\xFF\xD8\xFF", 3) == 0) return at;
+    }
+    return size;
+}
+
 static void DecodeMjpeg(FILE* in, FILE* out) {
     fseek(in, 0, SEEK_END);
     const long size = ftell(in);
@@ -73,7 +81,10 @@ static void DecodeMjpeg(FILE* in, FILE* out) {
     decoder->lpVtbl->AddRef(decoder);
     VideoInitDesc desc = {0, 0};
     int pictures = 0;
-    for (long at = 0, length; (length = MeasureJpeg(data + at, size - at, &desc)) > 0; at += length, ++pictures) {
+    for (long at = 0, length;; at += length, ++pictures) {
+        at = FindJpeg(data, size, at);
+        length = MeasureJpeg(data + at, size - at, &desc);
+        if (length == 0) break;
         FrameDesc frame = {.color = FrameColorRGB24};
         decoder->lpVtbl->Init(decoder, &desc);
         Require(decoder->lpVtbl->Decode(decoder, data + at, length, &frame) == 0, "a frame cannot be decoded");

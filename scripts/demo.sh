@@ -11,6 +11,7 @@ echo "Encoding a pan down a photograph as $demo/frames.mjpeg"
 for top in {200..440..10}; do
     djpeg -scale 1/2 -crop "480x270+320+$top" /usr/share/libjxl-testdata/jxl/flower/flower.png.im_q85_444.jpg |
         cjpeg -quality 85 -sample 2x1
+    printf 'stale\xFF\xD9bytes'  # As a webcam leaves them behind an image.
 done >$demo/frames.mjpeg
 wine build/windows/decode.exe mjpeg $demo/frames.mjpeg $demo/frames.bmp
 echo "The last picture is $demo/frames.bmp"
