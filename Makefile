@@ -1,6 +1,10 @@
 # A few lines over the CMake presets. Every target installs the packages that it lacks.
 .PHONY: dll demo test test-native test-windows lint bench fuzz fuzz-coverage fuzz-valgrind clean
 
+ifneq ($(words [$(CURDIR)]),1)
+$(error FFmpeg cannot be built in a folder whose path holds a space, so move the project out of "$(CURDIR)")
+endif
+
 # $(call build,PRESET[,TARGETS])
 build = { test -f build/$(1)/build.ninja || cmake --preset $(1); } && cmake --build --preset $(1) $(if $(2),--target $(2))
 
@@ -17,8 +21,9 @@ test-native: packages-test
 	$(call build,sanitize)
 	ctest --preset sanitize
 
+# The benchmark is only built, so that it cannot rot.
 test-windows: dll packages-test
-	$(call build,windows)
+	$(call build,windows,all bench)
 	scripts/with-wine.sh ctest --preset windows
 
 lint: dll packages-lint

@@ -68,8 +68,9 @@ void PrintSection(const std::string& title) {
 void PrintRow(const std::string& what, const std::string& ours, const std::string& other, double ratio, Target target) {
     const bool atLeast = target.bound == Target::kAtLeast;
     const bool met = atLeast ? ratio >= target.ratio : ratio <= target.ratio;
-    PrintCells(what, ours, other, Format("%.2f", ratio),
-               Format("%s %.2f%s", atLeast ? ">=" : "<=", target.ratio, met ? "" : ", missed"));
+    const int decimals = target.ratio < 100 ? 2 : 0;
+    PrintCells(what, ours, other, Format("%.*f", decimals, ratio),
+               Format("%s %.*f%s", atLeast ? ">=" : "<=", decimals, target.ratio, met ? "" : ", missed"));
 }
 
 void PrintTimes(const std::string& what, const Comparison& times, Target target) {

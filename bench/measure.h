@@ -24,6 +24,9 @@ struct Target {
     double ratio;
 };
 
+// What one call on a hostile input of up to 1 MiB may cost, in ordinary frames of 1920 x 1080.
+inline constexpr Target kFlood = {Target::kAtMost, 1000};
+
 void PrintHead();
 void PrintSection(const std::string& title);
 void PrintRow(const std::string& what, const std::string& ours, const std::string& other, double ratio, Target target);

@@ -10,6 +10,7 @@
 #include "bench/measure.h"
 #include "tests/support/decoder_module.h"
 #include "tests/support/files.h"
+#include "tests/support/jpeg_writer.h"
 
 // These rely on <cstdio> and on windows.h before them.
 #include <jpeglib.h>
@@ -187,6 +188,21 @@ void BenchScaling(const Image& tile) {
     }
 }
 
+// Each scan refines every block of a full-size component, and there are as many as the decoder takes.
+void BenchFlood(const Image& image) {
+    PrintSection("Motion-JPEG: time for the worst flood, over an ordinary frame's");
+    JpegWriter writer({.marker = kSof2, .width = image.width, .height = image.height});
+    writer.Headers();
+    for (int scan = 0; scan < 3 * 896; ++scan) {
+        writer.EmptyProgressiveScan(scan % 3, 1, 63, 0x10);
+    }
+    const Bytes flood = writer.End();
+    const Bytes ordinary = Encode(image, kBaseline);
+    OurDecoder flooded(image), decoder(image);
+    PrintTimes("2688 refinement scans of 1920 x 1080, 4:4:4",
+               Compare([&] { flooded.Decode(flood); }, [&] { decoder.Decode(ordinary); }), kFlood);
+}
+
 void BenchMemory(const Image& photograph) {
     PrintSection("Motion-JPEG: peak memory");
     const Image image = Crop(photograph, 0, 0, 1920, 1080);
@@ -220,5 +236,6 @@ void BenchMjpeg() {
     const Image photograph = LoadPhotograph();
     BenchSpeed(photograph);
     BenchScaling(Crop(photograph, 800, 500, 640, 480));
+    BenchFlood(Crop(photograph, 0, 0, 1920, 1080));
     BenchMemory(photograph);
 }

@@ -7,6 +7,7 @@
 #include "bench/measure.h"
 #include "tests/support/decoder_module.h"
 #include "tests/support/mpeg_video.h"
+#include "tests/support/mpeg_writer.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -76,9 +77,14 @@ public:
         m_frame.color = video.color;
     }
 
+    // One call; whether it gave a picture.
+    bool Decode(const BYTE* data, size_t size) {
+        return m_decoder->Decode(data, static_cast<int>(size), &m_frame) == S_OK;
+    }
+
     size_t Feed(const BYTE* data, size_t size) {
         size_t pictures = 0;
-        while (m_decoder->Decode(data, static_cast<int>(std::exchange(size, 0)), &m_frame) == S_OK) {
+        while (Decode(data, std::exchange(size, 0))) {
             ++pictures;
         }
         return pictures;
@@ -156,7 +162,7 @@ void BenchAudio(const char* what, const char* file, size_t frameBytes) {
 template <class Host>
 void BenchLinearity(const char* what, const Bytes& stream, size_t runLength) {
     constexpr size_t kRepeats = 16;
-    const Bytes repeated = Join(std::vector(kRepeats, stream));
+    const Bytes repeated = Repeat(stream, kRepeats);
     const auto play = [runLength](const Bytes& bytes, size_t passes) {
         Host host;
         size_t frames = 0;
@@ -174,6 +180,36 @@ void BenchLinearity(const char* what, const Bytes& stream, size_t runLength) {
         Compare([&] { longFrames = play(repeated, 1); }, [&] { shortFrames = play(stream, kRepeats); });
     Require(shortFrames > 0 && longFrames == shortFrames, "frames are missing");
     PrintTimes(what, times, kLinear);
+}
+
+// The most that one call can be made to do. Headers that change the size fill the MiB. A B picture has libavcodec set
+// itself up and fails at an empty slice; after another set-up a P and a B picture are decoded and concealed. The slices
+// of all three cross the largest picture as often as the decoder lets them.
+void BenchFlood() {
+    const auto picture = [](char type, int crossings) {
+        return Join({PictureHeader(type), Repeat(SkippingSlice(type, 0, 1 + 33 * 1985), crossings)});
+    };
+    const Bytes headers = Join({SequenceHeader(4000, 4000), SequenceHeader(4095, 4095)});
+    const Bytes pictures = Join({SequenceHeader(4095, 4095, 2),
+                                 GroupHeader(true),
+                                 picture('B', 9),
+                                 {0, 0, 1, 1},
+                                 SequenceHeader(4095, 4095),
+                                 picture('P', 10),
+                                 picture('B', 10),
+                                 kSequenceEnd});
+    const Bytes flood = Join({Repeat(headers, ((1 << 20) - pictures.size()) / headers.size()), pictures});
+
+    constexpr VideoCase kOrdinary = {1920, 1080, "RGB32", FrameColorRGB32, AV_PIX_FMT_BGRA};
+    const Bytes clip = kOrdinary.Stream();
+    VideoHost host(kOrdinary);
+    size_t frames = 0;
+    const Comparison times =
+        Compare([&] { Require(VideoHost(kOrdinary).Decode(flood.data(), flood.size()), "the flood gave no picture"); },
+                [&] { frames = host.Feed(clip.data(), clip.size()); });
+    Require(frames > 0, "frames are missing");
+    PrintTimes("headers and overlapping slices of 4095 x 4095",
+               {times.firstMs, times.secondMs / frames, times.ratio * frames}, kFlood);
 }
 
 template <class Host>
@@ -204,6 +240,9 @@ void BenchMpeg() {
     BenchLinearity<VideoHost>("video, a byte at a time", clip, 1);
     BenchLinearity<AudioHost>("audio, in runs of 32 KiB (the object holds 36 KiB)", tune, 32768);
     BenchLinearity<AudioHost>("audio, a byte at a time", tune, 1);
+
+    PrintSection("MPEG: time for the worst flood, over a 1920 x 1080 picture's");
+    BenchFlood();
 
     PrintSection("MPEG: peak memory");
     BenchGrowth<VideoHost>("10,000 pictures, over the first 1,000", SplitIntoPictures(clip));
