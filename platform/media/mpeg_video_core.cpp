@@ -20,17 +20,17 @@ constexpr int64_t kMaxVisits = int64_t{10} * 256 * 256;
 bool IsSureToGiveAPicture(const MpegUnit& picture, MacroblockGrid grid) {
     if (CodingType(picture.bytes) == kBidirectional) return false;
     const SliceSurvey survey = SurveySlices(picture.bytes, grid);
-    return survey.brokenSlices == 0 && survey.macroblocks == grid.Count();
+    return survey.soundSlices == picture.slices && survey.macroblocks == grid.Count();
 }
 
 // libavcodec lets slices overlap, and 11 bits skip 33 macroblocks, so each of hundreds can cross the whole picture. A
-// broken one can also be read on to the end of the bytes, of which 64 cost about as much as a macroblock. Pictures of
-// ordinary sizes have too few slices for that to matter, and are spared the survey.
+// broken one can also be read on to the end of the bytes, of which 64 cost about as much as a macroblock.
 bool HasRunawaySlices(const MpegUnit& picture, MacroblockGrid grid) {
     const int64_t worstSlice = std::max<int64_t>(grid.Count(), std::ssize(picture.bytes) / 64);
-    if (picture.slices * worstSlice <= kMaxVisits) return false;
-    const SliceSurvey survey = SurveySlices(picture.bytes, grid);
-    return survey.macroblocks + survey.brokenSlices * worstSlice > kMaxVisits;
+    // As many as the bound has room for beside one whole picture are taken for the worst: at ordinary sizes, all.
+    const int unread = static_cast<int>(kMaxVisits / worstSlice) - 1;
+    const SliceSurvey survey = SurveySlices(picture.bytes, grid, picture.slices - unread);
+    return survey.macroblocks + (picture.slices - survey.soundSlices) * worstSlice > kMaxVisits;
 }
 
 // Whether the start of a unit shows that no more B pictures precede the latest reference picture in display order.

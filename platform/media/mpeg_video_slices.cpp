@@ -117,16 +117,43 @@ constexpr CodeTable<8> kDcSizes[] = {
     {{2, {0, 1, 2}}, {3, {3}}, {4, {4}}, {5, {5}}, {6, {6}}, {7, {7}}, {8, {8}}},
 };
 
-// Up to and including the end of the block. Mostly the leading zeros of a word tell its length, here with its sign.
-bool SkipCoefficients(BitCursor& bits) {
+// Of the coefficient code that `word` starts with, including its sign; 0 for none. Mostly the leading zeros tell.
+constexpr int CoefficientLength(uint32_t word) {
     constexpr int kLengths[] = {3, 5, 6, 7, 8, 20, 11, 13, 14, 15, 16, 17};
+    if (word >> 20 == 0) return 0;
+    if (word >> 29 == 0b011) return 4;
+    if (word >> 27 == 0b00100) return 9;
+    if (word >> 26 == 0b000001 && (word >> 12 & 0x7F) == 0) return 28;  // An escape with a level of 16 bits.
+    return kLengths[std::countl_zero(word)];
+}
+
+// For each 12 bits, the whole coefficient codes that they start with.
+struct CodeRun {
+    uint8_t length;
+    bool endsBlock;
+};
+constexpr int kRunBits = 12;
+constexpr auto kCodeRuns = [] {
+    std::array<CodeRun, 1 << kRunBits> runs = {};
+    for (uint32_t index = 0; index < runs.size(); ++index) {
+        for (CodeRun& run = runs[index]; !run.endsBlock;) {
+            const uint32_t word = index << (32 - kRunBits) << run.length;
+            const bool endsBlock = word >> 30 == 0b10;
+            const int length = endsBlock ? 2 : CoefficientLength(word);
+            if (length == 0 || run.length + length > kRunBits) break;
+            run = {static_cast<uint8_t>(run.length + length), endsBlock};
+        }
+    }
+    return runs;
+}();
+
+// Up to and including the end of the block.
+bool SkipCoefficients(BitCursor& bits) {
     for (;;) {
-        const uint32_t word = bits.Peek(32);
-        if (word >> 20 == 0) return false;
-        if (bits.SkipIf(0b10, 2)) return true;
-        const bool longEscape = word >> 26 == 0b000001 && (word >> 12 & 0x7F) == 0;
-        bits.Skip(kLengths[std::countl_zero(word)] - (word >> 29 == 0b011) + 3 * (word >> 27 == 0b00100) +
-                  8 * longEscape);
+        const CodeRun run = kCodeRuns[bits.Peek(kRunBits)];
+        const int length = run.length != 0 ? run.length : CoefficientLength(bits.Peek(32));
+        bits.Skip(length);
+        if (run.endsBlock || length == 0) return run.endsBlock;
     }
 }
 
@@ -195,14 +222,14 @@ std::optional<int> MeasureSlice(BitCursor bits, const PictureHeader& header, int
 
 }  // namespace
 
-SliceSurvey SurveySlices(std::span<const uint8_t> picture, MacroblockGrid grid) {
+SliceSurvey SurveySlices(std::span<const uint8_t> picture, MacroblockGrid grid, int enough) {
     BitCursor bits(picture);
     bits.Skip(32 + 10 + 3 + 16);  // start code, temporal_reference, picture_coding_type, vbv_delay
     const int vectorFields = static_cast<int>(bits.Peek(8));
     const PictureHeader header = {CodingType(picture), vectorFields >> 4 & 7, vectorFields & 7};
 
     SliceSurvey survey;
-    for (std::span<const uint8_t> rest = picture; rest.size() >= kStartCodeBytes;) {
+    for (std::span<const uint8_t> rest = picture; rest.size() >= kStartCodeBytes && survey.soundSlices < enough;) {
         const uint8_t code = rest[kStartCodeBytes - 1];
         rest = rest.subspan(kStartCodeBytes);
         const size_t next = FindStartCode(rest.data(), 0, rest.size());
@@ -211,7 +238,7 @@ SliceSurvey SurveySlices(std::span<const uint8_t> picture, MacroblockGrid grid) 
             const int room = (grid.rows - (code - 1)) * grid.columns;
             const std::optional<int> covered = MeasureSlice(BitCursor(rest.first(length)), header, room);
             survey.macroblocks += covered.value_or(0);
-            survey.brokenSlices += !covered;
+            survey.soundSlices += covered.has_value();
         }
         rest = rest.subspan(length);
     }

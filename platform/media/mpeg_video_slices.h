@@ -1,6 +1,7 @@
 // Tells how far the slices of an MPEG-1 picture reach, by reading past their codes without decoding them.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -20,11 +21,11 @@ struct MacroblockGrid {
     int Count() const { return columns * rows; }
 };
 
-// A valid picture has no broken slice, and covers each of its macroblocks once.
+// A slice is sound unless it has a bad code, is cut short or reaches outside the picture.
 struct SliceSurvey {
-    int64_t macroblocks = 0;  // that the sound slices cover, coded or skipped
-    int brokenSlices = 0;     // with a bad code, cut short, or reaching outside the picture
+    int soundSlices = 0;
+    int64_t macroblocks = 0;  // that those cover, coded or skipped
 };
 
-// For an I, P or B picture. The time it takes is in proportion to the picture's bytes, whatever its size.
-SliceSurvey SurveySlices(std::span<const uint8_t> picture, MacroblockGrid grid);
+// Reads an I, P or B picture until it has found `enough` sound slices, in a time that depends on the bytes alone.
+SliceSurvey SurveySlices(std::span<const uint8_t> picture, MacroblockGrid grid, int enough = INT_MAX);

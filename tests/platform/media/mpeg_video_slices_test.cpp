@@ -14,9 +14,9 @@ TEST(MpegSlices, CoverEachOfAnEncodersPicturesOnceUnlessItIsCutOrTooLarge) {
             const Bytes picture = Slice(piece, FindStartCodes(piece, 0x00).at(0));
             const SliceSurvey survey = SurveySlices(picture, kGrid);
             EXPECT_EQ(survey.macroblocks, kGrid.Count()) << name;
-            EXPECT_EQ(survey.brokenSlices, 0) << name;
+            EXPECT_EQ(survey.soundSlices, kGrid.rows) << name;
             EXPECT_LT(SurveySlices(Slice(picture, 0, picture.size() - 2), kGrid).macroblocks, kGrid.Count()) << name;
-            EXPECT_EQ(SurveySlices(picture, {22, 14}).brokenSlices, 1) << name;
+            EXPECT_EQ(SurveySlices(picture, {22, 14}).soundSlices, 14) << name;
         }
     }
 }
