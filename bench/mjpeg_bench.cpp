@@ -190,7 +190,7 @@ void BenchScaling(const Image& tile) {
 
 // Each scan refines every block of a full-size component, and there are as many as the decoder takes.
 void BenchFlood(const Image& image) {
-    PrintSection("Motion-JPEG: time for the worst flood, over an ordinary frame's");
+    PrintSection("Motion-JPEG: time for the worst flood, over a usual frame's");
     JpegWriter writer({.marker = kSof2, .width = image.width, .height = image.height});
     writer.Headers();
     for (int scan = 0; scan < 3 * 896; ++scan) {

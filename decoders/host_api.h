@@ -82,7 +82,9 @@ static_assert(sizeof(FrameDesc) == 88, "FrameDesc is shared with hosts built by 
 
 /* Decode takes one whole JPEG image of Init's size and gives RGB32 when that is asked for, otherwise RGB24.
  * Only 0 is success. Failure is E_FAIL (another size, or colours that cannot be converted) or a JPEG status from
- * -1 to -12. */
+ * -1 to -12.
+ * Quantisation and Huffman tables carry over from frame to frame, also across Init and Close. An unrelated stream
+ * needs a new object, or a camera's frame without Huffman tables decodes as noise, with result 0. */
 DECODER_INTERFACE(IMjpegVideoDecoder, VideoInitDesc, const BYTE* data, int size, FrameDesc* frame);
 
 /* Decode takes the next run of an MPEG-1 video elementary stream, of any length, and gives at most one picture:
