@@ -182,7 +182,7 @@ void BenchLinearity(const char* what, const Bytes& stream, size_t runLength) {
     PrintTimes(what, times, kLinear);
 }
 
-// The most that one call can be made to do. Headers that change the size fill the MiB. A B picture has libavcodec set
+// The most that we can make one call do. Headers that change the size fill the MiB. A B picture has libavcodec set
 // itself up and fails at an empty slice; after another set-up a P and a B picture are decoded and concealed. The slices
 // of all three cross the largest picture as often as the decoder lets them.
 void BenchFlood() {

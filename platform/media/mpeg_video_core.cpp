@@ -9,9 +9,9 @@ extern "C" {
 namespace {
 
 // A miss is a picture that libavcodec is given and makes nothing of. For a few bytes it may have set itself up anew and
-// filled three frames, so a call affords only a few. After the first of them it takes no more chances.
-constexpr int kMissesOnTrust = 2;
-constexpr int kMaxMisses = 4;
+// filled three frames, so a call affords only a few.
+constexpr int kMissesOnTrust = 2;  // after these, only pictures that are sure to give one are tried
+constexpr int kMaxMisses = 4;      // after these none, should that certainty prove wrong
 
 // The macroblocks that the slices of one picture may make libavcodec visit: ten times those of the largest picture.
 constexpr int64_t kMaxVisits = int64_t{10} * 256 * 256;
@@ -61,6 +61,7 @@ bool IsIntactSequenceHeader(std::span<const uint8_t> bytes) {
         if (!(bytes[length - 1] & flag)) continue;
         if (bytes.size() < length + 64) return false;
         // At a weight of 0 libavcodec would drop the header without a word, and go on at another size than ours.
+        // The weights follow their flag without a gap, so dividing by it aligns them.
         for (const size_t end = length + 64; length < end; ++length) {
             if (((bytes[length - 1] << 8 | bytes[length]) / flag & 0xFF) == 0) return false;
         }
