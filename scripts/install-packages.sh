@@ -4,7 +4,8 @@
 set -euo pipefail
 
 build=(cmake ninja-build make g++ g++-mingw-w64-x86-64-posix nasm xz-utils patch dpkg-dev)
-demo=(wine wine64 xvfb xauth mjpegtools twolame libjxl-testdata libjpeg-turbo-progs)
+# Without its preloader Wine now and then cannot start a program: Linux has put the heap at an address that it needs.
+demo=(wine wine64 wine64-preloader xvfb xauth mjpegtools twolame libjxl-testdata libjpeg-turbo-progs)
 test=(googletest mpeg2dec lame mpg123 libturbojpeg0-dev)
 
 case "${1:-}" in
