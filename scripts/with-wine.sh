@@ -8,7 +8,8 @@ if [ -z "${VELQ_DISPLAY_READY:-}" ]; then
 fi
 
 WINEPREFIX=$(realpath -m "$(dirname "$0")/../build/wine")
-export WINEPREFIX WINEDEBUG=${WINEDEBUG:--all}
+# Wine is kept quiet, except about why a program could not be started.
+export WINEPREFIX WINEDEBUG=${WINEDEBUG:--all,err+virtual,err+module}
 # Without the first two the first boot asks to download them; without the last a crash waits in a dialog.
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d'
 # Nothing is played aloud, and looking for a sound card that is not there is noisy.
