@@ -1,10 +1,11 @@
 #include "tests/support/mpeg_writer.h"
 
 #include <bitset>
+#include <string>
 
 namespace {
 
-// A start code and the bits behind it, filled up with zeros.
+// A start code and the bits behind it, filled up with zeros. The bits are text, in which spaces mean nothing.
 Bytes Coded(int code, std::string bits) {
     std::erase(bits, ' ');
     bits.resize((bits.size() + 7) / 8 * 8, '0');

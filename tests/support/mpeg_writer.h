@@ -1,7 +1,5 @@
-// Writes the MPEG-1 video that no encoder would. Bits are given as text, in which spaces mean nothing.
+// Writes the MPEG-1 video that no encoder would.
 #pragma once
-
-#include <string>
 
 #include "tests/support/files.h"
 
